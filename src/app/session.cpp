@@ -1,0 +1,151 @@
+#include "app/session.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/subsystems.h"
+#include "core/log.h"
+#include "core/money.h"
+#include "core/random.h"
+#include "platform/audio.h"
+#include "platform/dump.h"
+#include "platform/frame.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "world/scenes.h"
+
+namespace rs {
+
+void RegisterCoreDumpFields() {
+  StateDump& d = StateDump::Get();
+  d.Add("time", [] { return Json(Time::time); });
+  d.Add("scene", [] {
+    Scene* s = Scene::Active();
+    return s ? Json(s->name()) : Json(nullptr);
+  });
+  d.Add("timeScale", [] { return Json(Time::timeScale); });
+  d.Add("volume", [] { return Json(AudioListener::volume); });
+  d.Add("store", [] {
+    Json out = Json::object();
+    for (const auto& [key, value] : KeyValueStore::Get().values()) {
+      if (const int32_t* i = std::get_if<int32_t>(&value))
+        out[key] = *i;
+      else
+        out[key] = std::get<std::string>(value);
+    }
+    return out;
+  });
+  d.Add("log", [] {
+    Json out = Json::array();
+    for (const LogLine& l : Log::Lines()) out.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
+    return out;
+  });
+}
+
+std::string DemoScript() {
+  return "# The demo: a look at the town.\n"
+         "5.0 quit\n";
+}
+
+Session::Session(Options options) : options_(std::move(options)) {}
+
+Session::~Session() {
+  SceneManager::Get().Unload();
+  KeyValueStore::SetCurrent(nullptr);
+}
+
+int Session::Start() {
+  Time::Reset();
+  loop_ = std::make_unique<FrameLoop>();
+  loop_->headless = options_.headless;
+  SetMoneyLocale(options_.locale.empty() ? DeviceLocaleTag() : options_.locale);
+  Random::Seed(options_.seed);
+
+  const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  store_ = KeyValueStore::Open(dir + "/save.db");
+  KeyValueStore::SetCurrent(store_.get());
+  SceneManager& scenes = SceneManager::Get();
+  scenes.beforeUnload.push_back([this] { store_->Save(); });
+
+  RegisterCoreDumpFields();
+  RegisterGameScenes();
+  InstallSubsystems(*this);
+
+  if (options_.demo && options_.script.empty()) {
+    script_ = std::make_unique<ScriptPlayer>(ParseScript(DemoScript()));
+  } else if (!options_.script.empty()) {
+    Script s = LoadScript(options_.script);
+    if (!s.error.empty()) {
+      std::fprintf(stderr, "rodasolta: %s: %s\n", options_.script.c_str(), s.error.c_str());
+      return 2;
+    }
+    script_ = std::make_unique<ScriptPlayer>(std::move(s));
+  }
+  if (options_.seconds)
+    runSeconds_ = *options_.seconds;
+  else if (script_)
+    runSeconds_ = script_->script().endTime() + 1.0;
+
+  if (!scenes.Has(options_.scene)) {
+    std::string known;
+    for (const auto& n : scenes.Names()) known += " " + n;
+    std::fprintf(stderr, "rodasolta: no scene named '%s' (known:%s)\n", options_.scene.c_str(), known.c_str());
+    return 2;
+  }
+  scenes.LoadNow(options_.scene);
+  return 0;
+}
+
+bool Session::Step(float dt) {
+  if (quitRequested_ || exitCode_ != 0) return false;
+  if (Time::realtimeSinceStartup >= runSeconds_ - 1e-9) return false;
+  if (script_) {
+    if (!script_->RunDue(Time::realtimeSinceStartup)) {
+      std::fprintf(stderr, "rodasolta: script %s: %s\n", options_.script.empty() ? "(demo)" : options_.script.c_str(),
+                   script_->error().c_str());
+      exitCode_ = 2;
+      return false;
+    }
+    if (script_->quit()) return false;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  loop_->Frame(dt);
+  const auto t1 = std::chrono::steady_clock::now();
+  costs_.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  store_->FlushIfDue(Time::realtimeSinceStartup);
+  return true;
+}
+
+int Session::Finish() {
+  if (!options_.dump.empty() && !StateDump::Get().Write(options_.dump) && exitCode_ == 0) exitCode_ = 1;
+  if (options_.stats && !costs_.empty()) {
+    std::vector<double> sorted = costs_;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double p99 = sorted[std::min(sorted.size() - 1, size_t(sorted.size() * 0.99))];
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("frames: %zu\n", costs_.size());
+    std::printf("frame cost median: %.3f ms\n", median);
+    std::printf("frame cost p99: %.3f ms\n", p99);
+    std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  }
+  if (options_.demo) {
+    Scene* scene = Scene::Active();
+    std::printf("demo: %zu frames, %.2f s of game time in scene '%s', %zu objects, money R$ %s\n",
+                costs_.size(), Time::time, scene ? scene->name().c_str() : "none",
+                scene ? scene->objects().size() : size_t(0),
+                FormatMoney(KeyValueStore::Get().GetInt("Money", 0)).c_str());
+  }
+  SceneManager::Get().Unload();
+  if (store_) store_->Save();
+  return exitCode_;
+}
+
+}  // namespace rs

@@ -1,0 +1,54 @@
+#pragma once
+// One run of the game, headless or in a window: start-up, the script, the frames, and what
+// is written at the end (dump, stats, the save).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+
+namespace rs {
+
+class KeyValueStore;
+class FrameLoop;
+
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();
+
+  // Opens the save, builds the first scene, loads the script. Returns an exit code other
+  // than 0 when the run cannot start (2 for a bad script or scene name).
+  int Start();
+  // Runs one frame of dt seconds (script actions due first). False when the run is over:
+  // the time is up, the script quit, failed, or a quit was asked for.
+  bool Step(float dt);
+  // Writes the dump and stats, saves, and returns the exit code.
+  int Finish();
+
+  void RequestQuit() { quitRequested_ = true; }
+  const Options& options() const { return options_; }
+  double runSeconds() const { return runSeconds_; }
+  FrameLoop& loop() { return *loop_; }
+  // Frame costs so far in milliseconds.
+  const std::vector<double>& frameCosts() const { return costs_; }
+
+ private:
+  Options options_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<ScriptPlayer> script_;
+  std::vector<double> costs_;
+  double runSeconds_ = 10.0;
+  int exitCode_ = 0;
+  bool quitRequested_ = false;
+};
+
+// Fills in the dump fields every run has: time, scene, timeScale, volume, store, log.
+void RegisterCoreDumpFields();
+// The demo ride that `--demo` and `scripts/play` without a display run.
+std::string DemoScript();
+
+}  // namespace rs
