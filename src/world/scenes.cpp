@@ -2,6 +2,7 @@
 
 #include "platform/scene.h"
 #include "platform/scenes.h"
+#include "world/game_scene.h"
 
 namespace rs {
 
@@ -9,10 +10,15 @@ namespace {
 
 void BuildMainMenu(Scene& scene) {
   scene.CreateGameObject("MainMenu");
+  AddAdManager(scene);
 }
 
 void BuildGame(Scene& scene) {
-  scene.CreateGameObject("Game");
+  AddControlsAndHud(scene);
+  AddTown(scene);
+  AddCamera(scene);
+  AddAdManager(scene);
+  AddBikes(scene);
 }
 
 }  // namespace
@@ -21,6 +27,7 @@ void RegisterGameScenes() {
   SceneManager& scenes = SceneManager::Get();
   scenes.Register("MainMenu", BuildMainMenu);
   scenes.Register("Game", BuildGame);
+  scenes.Register("Sandbox", BuildSandbox);
 }
 
 }  // namespace rs

@@ -1,0 +1,23 @@
+#pragma once
+// The pieces the scene builders put together, each built by the folder that owns it.
+
+namespace rs {
+
+class Scene;
+
+// The touch controls' object (built first, so its static instance exists before anything
+// else is enabled) and the HUD layout.
+void AddControlsAndHud(Scene& scene);  // world/prefabs/hud
+// The town: ground, roads, buildings, static colliders, spots and spawn slots, minimap.
+void AddTown(Scene& scene);  // world/town
+// The player's camera with its orbit, first-person and drone views.
+void AddCamera(Scene& scene);  // world/prefabs/camera
+// The scene's own ad manager.
+void AddAdManager(Scene& scene);  // world/prefabs/ads
+// The bike templates and the bike the player starts on.
+void AddBikes(Scene& scene);  // world/prefabs/bike
+// The developer scene: lit shapes, a shadowed floor and every interface control.
+void BuildSandbox(Scene& scene);    // world/sandbox/sandbox.cpp
+void AddSandboxUi(Scene& scene);    // world/sandbox/sandbox_ui.cpp
+
+}  // namespace rs

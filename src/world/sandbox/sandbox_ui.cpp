@@ -1,0 +1,8 @@
+#include "platform/scene.h"
+#include "world/game_scene.h"
+
+namespace rs {
+
+void AddSandboxUi(Scene& scene) { (void)scene; }
+
+}  // namespace rs
