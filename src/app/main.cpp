@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     std::string why;
     if (!WindowAvailable(why)) {
-      std::printf("rodasolta: no display (%s); running the demo ride headless instead\n", why.c_str());
+      std::printf("rodasolta: no display (%s); running the demo ride headless instead\n",
+                  why.c_str());
       options.headless = true;
       if (options.script.empty()) options.demo = true;
     }

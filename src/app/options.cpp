@@ -39,8 +39,10 @@ std::string Usage() {
 }
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/rodasolta";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/rodasolta";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/rodasolta";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/rodasolta";
   return "rodasolta-data";
 }
 

@@ -30,10 +30,10 @@ struct VerbShape {
   bool restOfLine;
 };
 const std::map<std::string, VerbShape> kVerbs = {
-    {"press", {1, false}},    {"release", {1, false}},        {"tap", {1, false}},
-    {"tap-label", {1, true}}, {"joystick", {2, false}},       {"drone-joystick", {2, false}},
-    {"key", {2, false}},      {"touch", {4, false}},          {"type", {2, true}},
-    {"dump", {1, false}},     {"screenshot", {1, false}},     {"quit", {0, false}},
+    {"press", {1, false}},    {"release", {1, false}},    {"tap", {1, false}},
+    {"tap-label", {1, true}}, {"joystick", {2, false}},   {"drone-joystick", {2, false}},
+    {"key", {2, false}},      {"touch", {4, false}},      {"type", {2, true}},
+    {"dump", {1, false}},     {"screenshot", {1, false}}, {"quit", {0, false}},
 };
 
 std::string Trim(std::string s) {
@@ -49,9 +49,11 @@ std::string CheckArgs(const ScriptAction& a) {
     for (const auto& v : a.args)
       if (!ToNumber(v, x)) return "'" + v + "' is not a number";
   } else if (a.verb == "key") {
-    if (a.args[1] != "down" && a.args[1] != "up") return "key needs 'down' or 'up', not '" + a.args[1] + "'";
+    if (a.args[1] != "down" && a.args[1] != "up")
+      return "key needs 'down' or 'up', not '" + a.args[1] + "'";
   } else if (a.verb == "touch") {
-    if (!ToNumber(a.args[0], x) || x != std::floor(x) || x < 0) return "touch needs a finger id, not '" + a.args[0] + "'";
+    if (!ToNumber(a.args[0], x) || x != std::floor(x) || x < 0)
+      return "touch needs a finger id, not '" + a.args[0] + "'";
     if (a.args[1] != "began" && a.args[1] != "moved" && a.args[1] != "ended")
       return "touch needs began, moved or ended, not '" + a.args[1] + "'";
     for (int i = 2; i < 4; ++i)
@@ -83,7 +85,8 @@ Script ParseScript(std::string_view text) {
     };
     ScriptAction a;
     a.line = lineNo;
-    if (!ToNumber(timeText, a.time) || a.time < 0) return fail("'" + timeText + "' is not a time in seconds");
+    if (!ToNumber(timeText, a.time) || a.time < 0)
+      return fail("'" + timeText + "' is not a time in seconds");
     auto shape = kVerbs.find(verb);
     if (verb.empty()) return fail("a verb is missing after the time");
     if (shape == kVerbs.end()) return fail("unknown verb '" + verb + "'");
@@ -97,7 +100,8 @@ Script ParseScript(std::string_view text) {
       } else {
         words >> w;
       }
-      if (w.empty()) return fail(verb + " needs " + std::to_string(shape->second.words) + " argument(s)");
+      if (w.empty())
+        return fail(verb + " needs " + std::to_string(shape->second.words) + " argument(s)");
       a.args.push_back(w);
     }
     std::string extra;
@@ -124,26 +128,33 @@ Script LoadScript(const std::string& path) {
 
 std::string ScriptPlayer::Run(const ScriptAction& a) {
   ScriptHandlers& h = Automation();
-  auto missing = [&](const char* what) { return a.verb + " needs " + what + ", which this build does not have yet"; };
+  auto missing = [&](const char* what) {
+    return a.verb + " needs " + what + ", which this build does not have yet";
+  };
   const auto& v = a.args;
   if (a.verb == "quit") {
     quit_ = true;
     return {};
   }
-  if (a.verb == "dump") return StateDump::Get().Write(v[0]) ? std::string() : "cannot write '" + v[0] + "'";
+  if (a.verb == "dump")
+    return StateDump::Get().Write(v[0]) ? std::string() : "cannot write '" + v[0] + "'";
   if (a.verb == "press" || a.verb == "release")
     return h.press ? h.press(v[0], a.verb == "press") : missing("the interface");
   if (a.verb == "tap") return h.tap ? h.tap(v[0]) : missing("the interface");
   if (a.verb == "tap-label") return h.tapLabel ? h.tapLabel(v[0]) : missing("the interface");
   if (a.verb == "joystick")
-    return h.joystick ? h.joystick(std::stof(v[0]), std::stof(v[1])) : missing("the touch controls");
+    return h.joystick ? h.joystick(std::stof(v[0]), std::stof(v[1]))
+                      : missing("the touch controls");
   if (a.verb == "drone-joystick")
-    return h.droneJoystick ? h.droneJoystick(std::stof(v[0]), std::stof(v[1])) : missing("the drone camera");
+    return h.droneJoystick ? h.droneJoystick(std::stof(v[0]), std::stof(v[1]))
+                           : missing("the drone camera");
   if (a.verb == "key") return h.key ? h.key(v[0], v[1] == "down") : missing("keyboard input");
   if (a.verb == "touch")
-    return h.touch ? h.touch(std::stoi(v[0]), v[1], std::stof(v[2]), std::stof(v[3])) : missing("touch input");
+    return h.touch ? h.touch(std::stoi(v[0]), v[1], std::stof(v[2]), std::stof(v[3]))
+                   : missing("touch input");
   if (a.verb == "type") return h.type ? h.type(v[0], v[1]) : missing("the interface");
-  if (a.verb == "screenshot") return h.screenshot ? h.screenshot(v[0]) : missing("a rendered frame");
+  if (a.verb == "screenshot")
+    return h.screenshot ? h.screenshot(v[0]) : missing("a rendered frame");
   return "unknown verb '" + a.verb + "'";
 }
 

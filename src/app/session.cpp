@@ -43,7 +43,8 @@ void RegisterCoreDumpFields() {
   });
   d.Add("log", [] {
     Json out = Json::array();
-    for (const LogLine& l : Log::Lines()) out.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
+    for (const LogLine& l : Log::Lines())
+      out.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
     return out;
   });
 }
@@ -95,7 +96,8 @@ int Session::Start() {
   if (!scenes.Has(options_.scene)) {
     std::string known;
     for (const auto& n : scenes.Names()) known += " " + n;
-    std::fprintf(stderr, "rodasolta: no scene named '%s' (known:%s)\n", options_.scene.c_str(), known.c_str());
+    std::fprintf(stderr, "rodasolta: no scene named '%s' (known:%s)\n", options_.scene.c_str(),
+                 known.c_str());
     return 2;
   }
   scenes.LoadNow(options_.scene);
@@ -107,7 +109,8 @@ bool Session::Step(float dt) {
   if (Time::realtimeSinceStartup >= runSeconds_ - 1e-9) return false;
   if (script_) {
     if (!script_->RunDue(Time::realtimeSinceStartup)) {
-      std::fprintf(stderr, "rodasolta: script %s: %s\n", options_.script.empty() ? "(demo)" : options_.script.c_str(),
+      std::fprintf(stderr, "rodasolta: script %s: %s\n",
+                   options_.script.empty() ? "(demo)" : options_.script.c_str(),
                    script_->error().c_str());
       exitCode_ = 2;
       return false;
@@ -123,7 +126,8 @@ bool Session::Step(float dt) {
 }
 
 int Session::Finish() {
-  if (!options_.dump.empty() && !StateDump::Get().Write(options_.dump) && exitCode_ == 0) exitCode_ = 1;
+  if (!options_.dump.empty() && !StateDump::Get().Write(options_.dump) && exitCode_ == 0)
+    exitCode_ = 1;
   if (options_.stats && !costs_.empty()) {
     std::vector<double> sorted = costs_;
     std::sort(sorted.begin(), sorted.end());

@@ -8,6 +8,8 @@ bool WindowAvailable(std::string& why) {
   return false;
 }
 
-int RunWindowed(Session&) { return 1; }
+int RunWindowed(Session&) {
+  return 1;
+}
 
 }  // namespace rs

@@ -14,7 +14,9 @@ KeyedCurve KeyedCurve::Linear(float t0, float v0, float t1, float v1) {
   return KeyedCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-KeyedCurve KeyedCurve::Constant(float value) { return KeyedCurve({{0.0f, value, 0.0f, 0.0f}}); }
+KeyedCurve KeyedCurve::Constant(float value) {
+  return KeyedCurve({{0.0f, value, 0.0f, 0.0f}});
+}
 
 void KeyedCurve::AddKey(CurveKey key) {
   auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,

@@ -116,9 +116,15 @@ float DeltaAngle(float current, float target) {
   return d;
 }
 
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float x) {
+  return std::clamp(x, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+  return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
@@ -161,7 +167,8 @@ float SmoothDampAngle(float current, float goal, float& velocity, float smoothTi
 Vec3 SmoothDamp(Vec3 current, Vec3 goal, Vec3& velocity, float smoothTime, float dt,
                 float maxSpeed) {
   Vec3 r;
-  for (int i = 0; i < 3; ++i) r[i] = SmoothDamp(current[i], goal[i], velocity[i], smoothTime, dt, maxSpeed);
+  for (int i = 0; i < 3; ++i)
+    r[i] = SmoothDamp(current[i], goal[i], velocity[i], smoothTime, dt, maxSpeed);
   return r;
 }
 

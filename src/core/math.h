@@ -29,7 +29,9 @@ inline const Vec3 kRight{1.0f, 0.0f, 0.0f};
 
 // Rotation from Euler angles in degrees (pitch, yaw, roll): roll first, then pitch, then yaw.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float pitch, float yaw, float roll) { return Euler(Vec3(pitch, yaw, roll)); }
+inline Quat Euler(float pitch, float yaw, float roll) {
+  return Euler(Vec3(pitch, yaw, roll));
+}
 // Euler angles in degrees of a rotation, each in [0, 360). In the gimbal case
 // (pitch of +-90) roll reads as 0 and yaw carries the whole turn.
 Vec3 EulerAngles(const Quat& q);

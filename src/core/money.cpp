@@ -63,7 +63,9 @@ std::string DeviceLocaleTag() {
   return "en-US";
 }
 
-std::string MoneyLocaleTag() { return State().tag; }
+std::string MoneyLocaleTag() {
+  return State().tag;
+}
 
 std::string FormatMoney(int64_t reais) {
   MoneyFormat& m = State();

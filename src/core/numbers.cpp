@@ -28,7 +28,11 @@ int RoundHalfEven(double x) {
   return Saturate(r);
 }
 
-int TruncateToInt(double x) { return Saturate(std::trunc(x)); }
-int FloorToInt(double x) { return Saturate(std::floor(x)); }
+int TruncateToInt(double x) {
+  return Saturate(std::trunc(x));
+}
+int FloorToInt(double x) {
+  return Saturate(std::floor(x));
+}
 
 }  // namespace rs

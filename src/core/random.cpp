@@ -12,7 +12,9 @@ std::mt19937_64& Engine() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Engine().seed(seed);
+}
 
 int Random::Range(int lo, int hi) {
   if (lo > hi) std::swap(lo, hi);
@@ -26,6 +28,8 @@ float Random::Range(float lo, float hi) {
   return float(lo + (hi - lo) * u);
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace rs

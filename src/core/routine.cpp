@@ -51,7 +51,9 @@ RoutineScheduler& RoutineScheduler::Current() {
   return g_current ? *g_current : fallback;
 }
 
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) { g_current = scheduler; }
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
+  g_current = scheduler;
+}
 
 void RoutineScheduler::SetClock(double scaledTime, double realTime, uint64_t frame) {
   scaledTime_ = scaledTime;
@@ -71,12 +73,18 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
   const Routine::promise_type& p = e.handle.promise();
   if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
   switch (p.wait) {
-    case WaitKind::Seconds: return scaledTime_ >= p.wakeAt;
-    case WaitKind::RealSeconds: return realTime_ >= p.wakeAt;
-    case WaitKind::NextFrame: return frame_ > p.frame;
-    case WaitKind::Until: return !p.until || p.until();
-    case WaitKind::None: return true;
-    case WaitKind::EndOfFrame: return false;
+    case WaitKind::Seconds:
+      return scaledTime_ >= p.wakeAt;
+    case WaitKind::RealSeconds:
+      return realTime_ >= p.wakeAt;
+    case WaitKind::NextFrame:
+      return frame_ > p.frame;
+    case WaitKind::Until:
+      return !p.until || p.until();
+    case WaitKind::None:
+      return true;
+    case WaitKind::EndOfFrame:
+      return false;
   }
   return false;
 }
@@ -95,9 +103,11 @@ void RoutineScheduler::Resume(bool endOfFrame) {
     const bool timed = p.wait == WaitKind::Seconds || p.wait == WaitKind::RealSeconds;
     due.push_back({timed ? p.wakeAt : -1.0, e.id});
   }
-  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.key < b.key; });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Due& a, const Due& b) { return a.key < b.key; });
   for (const Due& d : due) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == d.id; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.id == d.id; });
     if (it == entries_.end() || it->dead) continue;
     Routine::Handle h = it->handle;
     h.promise().wait = WaitKind::None;
@@ -106,16 +116,23 @@ void RoutineScheduler::Resume(bool endOfFrame) {
     h.resume();
     running_ = 0;
     // entries_ may have grown during the resume; look the entry up again.
-    it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == d.id; });
+    it = std::find_if(entries_.begin(), entries_.end(),
+                      [&](const Entry& e) { return e.id == d.id; });
     if (it != entries_.end() && h.done()) it->dead = true;
   }
   Sweep();
 }
 
-void RoutineScheduler::ResumeFrame() { Resume(false); }
-void RoutineScheduler::ResumeEndOfFrame() { Resume(true); }
+void RoutineScheduler::ResumeFrame() {
+  Resume(false);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+  Resume(true);
+}
 
-void RoutineScheduler::Kill(Entry& e) { e.dead = true; }
+void RoutineScheduler::Kill(Entry& e) {
+  e.dead = true;
+}
 
 void RoutineScheduler::Sweep() {
   if (running_) return;  // never destroy a frame that is executing
@@ -172,7 +189,9 @@ void NextFrame::await_suspend(Routine::Handle h) const {
   h.promise().frame = RoutineScheduler::Current().frame();
 }
 
-void EndOfFrame::await_suspend(Routine::Handle h) const { h.promise().wait = WaitKind::EndOfFrame; }
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+  h.promise().wait = WaitKind::EndOfFrame;
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) {
   h.promise().wait = WaitKind::Until;

@@ -26,8 +26,8 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0.0;     // Seconds: scaled time; RealSeconds: real time
-    uint64_t frame = 0;      // NextFrame: the frame it was suspended in
+    double wakeAt = 0.0;  // Seconds: scaled time; RealSeconds: real time
+    uint64_t frame = 0;   // NextFrame: the frame it was suspended in
     std::function<bool()> until;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

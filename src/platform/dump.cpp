@@ -43,6 +43,8 @@ bool StateDump::Write(const std::string& path) const {
   return bool(file);
 }
 
-Json ToJson(float x, float y, float z) { return Json::array({x, y, z}); }
+Json ToJson(float x, float y, float z) {
+  return Json::array({x, y, z});
+}
 
 }  // namespace rs

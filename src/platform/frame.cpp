@@ -54,7 +54,8 @@ void FrameLoop::Frame(float realSeconds) {
       Time::deltaTime = float(step);
       Time::fixedTime += step;
       scene->CallFixedUpdate();
-      for (size_t i = 0; i < scene->services().size(); ++i) scene->services()[i]->PhysicsStep(float(step));
+      for (size_t i = 0; i < scene->services().size(); ++i)
+        scene->services()[i]->PhysicsStep(float(step));
       for (auto& h : hooks.physicsStep) h(*scene, float(step));
       Time::inFixedTimeStep = false;
       ++lastFixedSteps_;

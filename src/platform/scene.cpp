@@ -33,7 +33,8 @@ Transform* CloneMap::Map(Transform* original) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(this))) {
-    Log::Error("SetParent: '" + gameObject_->name() + "' cannot become a child of its own descendant");
+    Log::Error("SetParent: '" + gameObject_->name() +
+               "' cannot become a child of its own descendant");
     return;
   }
   const Vec3 worldPos = position();
@@ -49,7 +50,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
+    for (int i = 0; i < 3; ++i)
+      localScale_[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
   }
   gameObject_->RefreshActive(parent_ ? parent_->gameObject_->activeInHierarchy() : true);
 }
@@ -127,7 +129,9 @@ Mat4 Transform::localToWorldMatrix() const {
 
 // ---- Component ----
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+  return gameObject_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -149,8 +153,12 @@ void Component::SetEnabled(bool enabled) {
 RoutineId Component::StartRoutine(Routine routine) {
   return RoutineScheduler::Current().Start(this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { RoutineScheduler::Current().Stop(id); }
-void Component::StopAllRoutines() { RoutineScheduler::Current().StopOwner(this); }
+void Component::StopRoutine(RoutineId id) {
+  RoutineScheduler::Current().Stop(id);
+}
+void Component::StopAllRoutines() {
+  RoutineScheduler::Current().StopOwner(this);
+}
 
 RoutineId StartRoutine(Component* owner, Routine routine) {
   return owner->StartRoutine(std::move(routine));
@@ -219,7 +227,9 @@ GameObject* GameObject::Find(std::string_view path) const {
   return t ? t->gameObject_ : nullptr;
 }
 
-GameObject* GameObject::AddChild(std::string name) { return scene_->CreateGameObject(std::move(name), this); }
+GameObject* GameObject::AddChild(std::string name) {
+  return scene_->CreateGameObject(std::move(name), this);
+}
 
 // ---- Scene ----
 
@@ -227,8 +237,12 @@ namespace {
 Scene* g_active = nullptr;
 }
 
-Scene* Scene::Active() { return g_active; }
-void Scene::SetActive(Scene* scene) { g_active = scene; }
+Scene* Scene::Active() {
+  return g_active;
+}
+void Scene::SetActive(Scene* scene) {
+  g_active = scene;
+}
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
@@ -251,11 +265,14 @@ Scene::~Scene() {
   order_.clear();
   components_.clear();
   owned_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(&typeid(**it));
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+    services_.erase(&typeid(**it));
   if (g_active == this) g_active = nullptr;
 }
 
-void Scene::Register(GameObject* obj) { order_.push_back(obj); }
+void Scene::Register(GameObject* obj) {
+  order_.push_back(obj);
+}
 
 GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
   owned_.push_back(std::make_unique<GameObject>(this, std::move(name)));
@@ -302,11 +319,13 @@ void Scene::ForEachLive(F&& f) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
+      continue;
     try {
       f(c);
     } catch (const std::exception& e) {
-      Log::Error(std::string(typeid(*c).name()) + " on '" + c->gameObject_->name_ + "': " + e.what());
+      Log::Error(std::string(typeid(*c).name()) + " on '" + c->gameObject_->name_ +
+                 "': " + e.what());
     }
   }
   iterating_ = was;
@@ -322,13 +341,22 @@ void Scene::CallStart() {
   }
 }
 
-void Scene::CallFixedUpdate() { ForEachLive([](Component* c) { c->FixedUpdate(); }); }
-void Scene::CallUpdate() { ForEachLive([](Component* c) { c->Update(); }); }
-void Scene::CallLateUpdate() { ForEachLive([](Component* c) { c->LateUpdate(); }); }
-void Scene::CallAnimatorIK(int layer) { ForEachLive([layer](Component* c) { c->OnAnimatorIK(layer); }); }
+void Scene::CallFixedUpdate() {
+  ForEachLive([](Component* c) { c->FixedUpdate(); });
+}
+void Scene::CallUpdate() {
+  ForEachLive([](Component* c) { c->Update(); });
+}
+void Scene::CallLateUpdate() {
+  ForEachLive([](Component* c) { c->LateUpdate(); });
+}
+void Scene::CallAnimatorIK(int layer) {
+  ForEachLive([layer](Component* c) { c->OnAnimatorIK(layer); });
+}
 
 std::size_t Scene::componentCount() const {
-  return std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; });
+  return std::count_if(components_.begin(), components_.end(),
+                       [](Component* c) { return c != nullptr; });
 }
 
 void Scene::Destroy(GameObject* obj, float delaySeconds) {
@@ -388,15 +416,18 @@ void Scene::DestroyTree(GameObject* obj) {
     obj->transform_.parent_ = nullptr;
   }
   for (GameObject* o : tree) {
-    for (auto& c : o->components_) std::replace(components_.begin(), components_.end(), c.get(), (Component*)nullptr);
+    for (auto& c : o->components_)
+      std::replace(components_.begin(), components_.end(), c.get(), (Component*)nullptr);
     order_.erase(std::remove(order_.begin(), order_.end(), o), order_.end());
   }
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const auto& o) { return o->destroyed_; }),
-               owned_.end());
+  owned_.erase(
+      std::remove_if(owned_.begin(), owned_.end(), [](const auto& o) { return o->destroyed_; }),
+      owned_.end());
 }
 
 void Scene::CompactComponents() {
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
 }
 
 void Scene::ProcessDestroys(double scaledTime) {
@@ -413,7 +444,8 @@ void Scene::ProcessDestroys(double scaledTime) {
   comps.swap(componentDestroyQueue_);
   for (Component* c : comps) {
     // The component may have gone with its object already.
-    if (std::find(components_.begin(), components_.end(), c) == components_.end() || c->destroyed_) continue;
+    if (std::find(components_.begin(), components_.end(), c) == components_.end() || c->destroyed_)
+      continue;
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
       Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -423,14 +455,17 @@ void Scene::ProcessDestroys(double scaledTime) {
     RoutineScheduler::Current().StopOwner(c);
     std::replace(components_.begin(), components_.end(), c, (Component*)nullptr);
     auto& list = c->gameObject_->components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+        list.end());
   }
   std::vector<GameObject*> objs;
   objs.swap(destroyQueue_);
   for (GameObject* o : objs)
     if (Contains(o)) DestroyTree(o);
   // Delayed destroys of objects that are gone now must not fire later.
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [this](const Delayed& d) { return !Contains(d.obj); }),
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [this](const Delayed& d) { return !Contains(d.obj); }),
                  delayed_.end());
   CompactComponents();
 }
@@ -515,7 +550,8 @@ GameObject* Scene::Instantiate(const GameObject* original, Transform* parent) {
   return root;
 }
 
-GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
+                        Transform* parent) {
   return Scene::Active()->Instantiate(original, position, rotation, parent);
 }
 void Destroy(GameObject* obj, float delaySeconds) {

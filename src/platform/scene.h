@@ -71,7 +71,8 @@ class Ref {
   Ref() = default;
   Ref(T* p) : ptr_(p) {}  // NOLINT: implicit on purpose
   Ref(const Ref& other) : ptr_(other.ptr_) {
-    if (detail::CloneContext::active && ptr_) detail::CloneContext::active->fixups.push_back({this, &Fix});
+    if (detail::CloneContext::active && ptr_)
+      detail::CloneContext::active->fixups.push_back({this, &Fix});
   }
   Ref& operator=(const Ref& other) = default;
   Ref& operator=(T* p) {
@@ -408,7 +409,8 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   GetComponents<T>(out);
-  for (Transform* child : transform_.children_) child->gameObject_->CollectInChildren(out, includeInactive);
+  for (Transform* child : transform_.children_)
+    child->gameObject_->CollectInChildren(out, includeInactive);
 }
 
 template <class T>

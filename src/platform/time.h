@@ -12,9 +12,9 @@ struct Time {
   static inline float fixedDeltaTime = 0.02f;    // s, the physics step
   static inline float timeScale = 1.0f;          // 0 pauses physics and scaled waits
   static inline float maximumDeltaTime = 1.0f / 3.0f;  // s, cap on one frame's step
-  static inline double time = 0.0;                 // s, scaled, at the start of this frame
-  static inline double fixedTime = 0.0;            // s, scaled, of the last fixed step
-  static inline double realtimeSinceStartup = 0.0;  // s
+  static inline double time = 0.0;                     // s, scaled, at the start of this frame
+  static inline double fixedTime = 0.0;                // s, scaled, of the last fixed step
+  static inline double realtimeSinceStartup = 0.0;     // s
   static inline uint64_t frameCount = 0;
   static inline bool inFixedTimeStep = false;
 

@@ -14,13 +14,13 @@ struct UiTexture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
-  uint64_t version = 0;       // bumped when rgba changes, so the renderer re-uploads
-  uint32_t rendererId = 0;    // non-zero: a texture the renderer already has (rgba unused)
+  uint64_t version = 0;     // bumped when rgba changes, so the renderer re-uploads
+  uint32_t rendererId = 0;  // non-zero: a texture the renderer already has (rgba unused)
 };
 
 struct UiVertex {
-  float x, y;   // screen pixels
-  float u, v;   // [0, 1]
+  float x, y;  // screen pixels
+  float u, v;  // [0, 1]
   uint8_t r, g, b, a;
 };
 

@@ -58,7 +58,9 @@ KeyValueStore& KeyValueStore::Get() {
   return g_store ? *g_store : *fallback;
 }
 
-void KeyValueStore::SetCurrent(KeyValueStore* store) { g_store = store; }
+void KeyValueStore::SetCurrent(KeyValueStore* store) {
+  g_store = store;
+}
 
 KeyValueStore::~KeyValueStore() {
   Save();
@@ -82,8 +84,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   if (std::filesystem::exists(path, ec)) {
     store->setAside_ = SetAside(path);
     if (!store->setAside_.empty())
-      Log::Error("saved game '" + path + "' could not be read; it was kept as '" + store->setAside_ +
-                 "' and the game starts with an empty save");
+      Log::Error("saved game '" + path + "' could not be read; it was kept as '" +
+                 store->setAside_ + "' and the game starts with an empty save");
   }
   if (store->Load()) return store;
   Log::Error("saved game '" + path + "' cannot be created; progress will not be kept this run");
@@ -95,8 +97,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
 
 bool KeyValueStore::Load() {
   db_ = std::make_unique<Db>();
-  if (sqlite3_open_v2(path_.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(path_.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK) {
     Log::Error("opening '" + path_ + "': " + sqlite3_errmsg(db_->handle));
     return false;
   }
@@ -104,7 +106,8 @@ bool KeyValueStore::Load() {
   std::string error;
   if (!Exec(db_->handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) ||
       !Exec(db_->handle,
-            "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;",
+            "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "
+            "ROWID;",
             error)) {
     Log::Error("reading '" + path_ + "': " + error);
     return false;
@@ -139,7 +142,8 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) cons
   return v ? *v : defaultValue;
 }
 
-std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string KeyValueStore::GetString(const std::string& key,
+                                     const std::string& defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   const std::string* v = std::get_if<std::string>(&it->second);
@@ -169,7 +173,9 @@ bool KeyValueStore::Save() {
     return false;
   }
   {
-    Statement put(db, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
+    Statement put(db,
+                  "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value "
+                  "= excluded.value;");
     bool ok = put.s != nullptr;
     for (const auto& [key, value] : pending_) {
       if (!ok) break;

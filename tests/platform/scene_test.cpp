@@ -1,0 +1,237 @@
+#include "platform/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "platform/frame.h"
+#include "platform/time.h"
+
+namespace rs {
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records every callback as "<object>.<callback>".
+class Recorder : public Component {
+ public:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) { g_calls.push_back(gameObject()->name() + "." + what); }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    Time::Reset();
+    Scene::SetActive(&scene);
+  }
+  void TearDown() override { Scene::SetActive(nullptr); }
+  std::vector<std::string> Calls(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& c : g_calls)
+      if (c.size() >= suffix.size() &&
+          c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+        out.push_back(c);
+    return out;
+  }
+  FrameLoop loop;
+  Scene scene{"Test"};
+};
+
+TEST_F(SceneTest, AwakeAndOnEnableRunObjectByObjectAsTheyAreCreated) {
+  GameObject* controls = scene.CreateGameObject("controls");
+  controls->AddComponent<Recorder>();
+  GameObject* bike = scene.CreateGameObject("bike");
+  bike->AddComponent<Recorder>();
+  const std::vector<std::string> atCreation = {"controls.Awake", "controls.OnEnable", "bike.Awake",
+                                               "bike.OnEnable"};
+  EXPECT_EQ(g_calls, atCreation);
+
+  loop.Frame(1.0f / 60.0f);
+  // Start once, before the first Update, then Update every frame.
+  loop.Frame(1.0f / 60.0f);
+  const std::vector<std::string> starts = {"controls.Start", "bike.Start"};
+  EXPECT_EQ(Calls(".Start"), starts);
+  EXPECT_EQ(Calls(".Update").size(), 4u);
+}
+
+TEST_F(SceneTest, InactiveParentsDeferAwakeAndSilenceChildren) {
+  GameObject* parent = scene.CreateGameObject("parent");
+  parent->SetActive(false);
+  GameObject* child = scene.CreateGameObject("child", parent);
+  child->AddComponent<Recorder>();
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  loop.Frame(0.1f);
+  EXPECT_TRUE(g_calls.empty());
+
+  parent->SetActive(true);
+  const std::vector<std::string> woke = {"child.Awake", "child.OnEnable"};
+  EXPECT_EQ(g_calls, woke);
+  parent->SetActive(false);
+  EXPECT_EQ(g_calls.back(), "child.OnDisable");
+  // Disabling the component itself while inactive calls nothing more.
+  child->GetComponent<Recorder>()->SetEnabled(false);
+  parent->SetActive(true);
+  EXPECT_EQ(g_calls.back(), "child.OnDisable");
+}
+
+TEST_F(SceneTest, DestroyHappensAtTheEndOfTheFrameOrAfterADelay) {
+  GameObject* a = scene.CreateGameObject("a");
+  a->AddComponent<Recorder>();
+  GameObject* b = scene.CreateGameObject("b");
+  b->AddComponent<Recorder>();
+  GameObject* child = scene.CreateGameObject("bchild", b);
+  child->AddComponent<Recorder>();
+  Destroy(a);
+  EXPECT_TRUE(scene.Contains(a));  // still there until the frame ends
+  Destroy(b, 0.5f);
+  loop.Frame(0.1f);
+  EXPECT_FALSE(scene.Contains(a));
+  EXPECT_TRUE(scene.Contains(b));
+  EXPECT_EQ(Calls(".OnDestroy"), std::vector<std::string>{"a.OnDestroy"});
+  for (int i = 0; i < 5; ++i) loop.Frame(0.1f);
+  EXPECT_FALSE(scene.Contains(b));
+  // The child goes with its parent: OnDisable for the whole tree before any OnDestroy.
+  const std::vector<std::string> tail(g_calls.end() - 4, g_calls.end());
+  const std::vector<std::string> expected = {"b.OnDisable", "bchild.OnDisable", "b.OnDestroy",
+                                             "bchild.OnDestroy"};
+  EXPECT_EQ(tail, expected);
+}
+
+TEST_F(SceneTest, ARoutineEndsWithItsOwner) {
+  GameObject* obj = scene.CreateGameObject("owner");
+  Recorder* r = obj->AddComponent<Recorder>();
+  int ticks = 0;
+  auto tick = [&]() -> Routine {
+    for (;;) {
+      co_await NextFrame();
+      ++ticks;
+    }
+  };
+  r->StartRoutine(tick());
+  loop.Frame(0.1f);
+  loop.Frame(0.1f);
+  // Disabling does not stop it; destroying does.
+  r->SetEnabled(false);
+  loop.Frame(0.1f);
+  EXPECT_EQ(ticks, 3);
+  Destroy(obj);
+  loop.Frame(0.1f);  // destroyed at the end of this frame, after its tick
+  loop.Frame(0.1f);
+  EXPECT_EQ(ticks, 4);
+}
+
+// A component with references inside and outside its own tree.
+class Rig : public Component {
+ public:
+  Ref<GameObject> wheel;
+  Ref<Recorder> recorder;
+  Ref<Transform> outside;
+  std::vector<Ref<GameObject>> parts;
+  int tuning = 0;
+};
+
+TEST_F(SceneTest, CloneRemapsReferencesIntoItsOwnTree) {
+  GameObject* world = scene.CreateGameObject("world");
+  GameObject* tmpl = scene.CreateGameObject("bike");
+  GameObject* wheel = scene.CreateGameObject("wheel", tmpl);
+  wheel->transform()->SetLocalPosition({0, 0, 1});
+  Recorder* rec = wheel->AddComponent<Recorder>();
+  Rig* rig = tmpl->AddComponent<Rig>();
+  rig->wheel = wheel;
+  rig->recorder = rec;
+  rig->outside = world->transform();
+  rig->parts = {wheel, world};
+  rig->tuning = 7;
+  tmpl->SetActive(false);  // a template waits inactive
+  g_calls.clear();
+
+  GameObject* clone = scene.Instantiate(tmpl, {10, 0, 0}, Euler(0, 90, 0));
+  clone->SetActive(true);
+  Rig* copy = clone->GetComponent<Rig>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->tuning, 7);
+  GameObject* clonedWheel = clone->Find("wheel");
+  ASSERT_NE(clonedWheel, nullptr);
+  EXPECT_NE(clonedWheel, wheel);
+  EXPECT_EQ(copy->wheel.get(), clonedWheel);
+  EXPECT_EQ(copy->recorder.get(), clonedWheel->GetComponent<Recorder>());
+  EXPECT_EQ(copy->outside.get(), world->transform());  // outside the tree: unchanged
+  EXPECT_EQ(copy->parts[0].get(), clonedWheel);
+  EXPECT_EQ(copy->parts[1].get(), world);
+  EXPECT_EQ(rig->wheel.get(), wheel);  // the template keeps its own
+  // The clone's child sits where the template's would, turned with the clone.
+  const Vec3 p = clonedWheel->transform()->position();
+  EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+  EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"wheel.Awake", "wheel.OnEnable"}));
+}
+
+TEST_F(SceneTest, LookUpsAndMissingReferences) {
+  GameObject* root = scene.CreateGameObject("root");
+  GameObject* hidden = scene.CreateGameObject("hidden", root);
+  hidden->AddComponent<Recorder>();
+  hidden->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 0u);
+  EXPECT_EQ(scene.FindObjectsOfType<Recorder>(true).size(), 1u);
+  EXPECT_EQ(hidden->GetComponentInParent<Recorder>(), hidden->GetComponent<Recorder>());
+  EXPECT_EQ(root->Find("hidden"), hidden);
+  EXPECT_EQ(root->Find("nope"), nullptr);
+
+  // Using an empty reference ends that callback with a logged error; the frame goes on.
+  struct UsesMissing : Component {
+    Ref<Transform> target;
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      target->SetPosition({1, 2, 3});
+    }
+  };
+  Log::SetEcho(false);
+  auto* user = root->AddComponent<UsesMissing>();
+  loop.Frame(0.1f);
+  loop.Frame(0.1f);
+  Log::SetEcho(true);
+  EXPECT_EQ(user->updates, 2);
+  EXPECT_NE(Log::Lines().back().text.find("missing reference"), std::string::npos);
+}
+
+TEST(Transforms, ParentingKeepsTheWorldPoseOrTheLocalOne) {
+  Scene scene("T");
+  GameObject* parent = scene.CreateGameObject("parent");
+  parent->transform()->SetPositionAndRotation({5, 0, 0}, Euler(0, 90, 0));
+  GameObject* child = scene.CreateGameObject("child");
+  child->transform()->SetPosition({5, 0, 2});
+  child->transform()->SetParent(parent->transform());  // keeps world pose
+  const Vec3 local = child->transform()->localPosition();
+  EXPECT_NEAR(local.x, -2.0f, 1e-5f);  // 2 m ahead in world is 2 m to the parent's left
+  EXPECT_NEAR(local.z, 0.0f, 1e-5f);
+  const Vec3 world = child->transform()->position();
+  EXPECT_NEAR(world.z, 2.0f, 1e-5f);
+
+  GameObject* other = scene.CreateGameObject("other");
+  other->transform()->SetLocalPosition({0, 0, 1});
+  other->transform()->SetParent(parent->transform(), false);  // keeps local pose
+  EXPECT_NEAR(other->transform()->position().x, 6.0f, 1e-5f);
+  // A parent cannot become its own child.
+  Log::SetEcho(false);
+  parent->transform()->SetParent(child->transform());
+  Log::SetEcho(true);
+  EXPECT_EQ(parent->transform()->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace rs
