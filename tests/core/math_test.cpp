@@ -11,7 +11,9 @@ void ExpectVec(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
   EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-void ExpectSameRotation(const Quat& a, const Quat& b) { EXPECT_LT(Angle(a, b), 0.01f); }
+void ExpectSameRotation(const Quat& a, const Quat& b) {
+  EXPECT_LT(Angle(a, b), 0.01f);
+}
 
 // Where the three axes of a rotated body point, worked by hand from roll, then pitch, then
 // yaw about the world axes.
@@ -23,15 +25,16 @@ struct AxisCase {
 TEST(EulerConvention, RotatedAxesMatchHandWorkedValues) {
   const AxisCase cases[] = {
       {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},     // positive yaw turns right
-      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},     // positive pitch lowers the nose
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // positive yaw turns right
+      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  // positive pitch lowers the nose
       {{-30, 0, 0}, {0, 0.5f, 0.8660254f}, {1, 0, 0}, {0, 0.8660254f, -0.5f}},  // a wheelie
-      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},     // positive roll lifts the right side
-      {{90, 90, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}},   // pitch then yaw
-      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},     // roll then yaw
+      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},    // positive roll lifts the right side
+      {{90, 90, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}},  // pitch then yaw
+      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},    // roll then yaw
   };
   for (const AxisCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+    SCOPED_TRACE(testing::Message()
+                 << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
     const Quat q = Euler(c.euler);
     ExpectVec(q * kForward, c.forward);
     ExpectVec(q * kRight, c.right);
@@ -44,12 +47,8 @@ TEST(EulerConvention, ReadBackIsInZeroTo360) {
     Vec3 in, out;
   };
   const Case cases[] = {
-      {{-30, 0, 0}, {330, 0, 0}},
-      {{10, 200, -20}, {10, 200, 340}},
-      {{0, -90, 0}, {0, 270, 0}},
-      {{0, 360, 0}, {0, 0, 0}},
-      {{45, 725, 10}, {45, 5, 10}},
-      {{-89, 10, 0}, {271, 10, 0}},
+      {{-30, 0, 0}, {330, 0, 0}}, {{10, 200, -20}, {10, 200, 340}}, {{0, -90, 0}, {0, 270, 0}},
+      {{0, 360, 0}, {0, 0, 0}},   {{45, 725, 10}, {45, 5, 10}},     {{-89, 10, 0}, {271, 10, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "euler " << c.in.x << "," << c.in.y << "," << c.in.z);
@@ -119,7 +118,8 @@ TEST(Angles, DeltaAngleIsShortestSignedDifference) {
   };
   const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, -180, 180},
                         {720, 30, 30}, {-90, 90, 180}, {45, 44, -1},  {0, 540, 180}};
-  for (const Case& c : cases) EXPECT_NEAR(DeltaAngle(c.from, c.to), c.delta, 1e-4f) << c.from << " -> " << c.to;
+  for (const Case& c : cases)
+    EXPECT_NEAR(DeltaAngle(c.from, c.to), c.delta, 1e-4f) << c.from << " -> " << c.to;
 }
 
 TEST(SmoothDamp, FirstStepMatchesTheFormula) {

@@ -53,7 +53,8 @@ TEST(Routines, InterleaveInTimeOrder) {
   clock.scheduler.Start(&owner, Steps(log, "b", 0.5f, 0.5f));  // wakes at 0.5 and 1.0
   // Big frames so that several wake-ups fall into one frame: they still come in time order.
   for (int i = 0; i < 4; ++i) clock.Frame(0.3);
-  const std::vector<std::string> expected = {"a start", "b start", "a after 3", "b after 5", "a end", "b end"};
+  const std::vector<std::string> expected = {"a start",   "b start", "a after 3",
+                                             "b after 5", "a end",   "b end"};
   EXPECT_EQ(log, expected);
 }
 
