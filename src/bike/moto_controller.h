@@ -1,0 +1,130 @@
+#pragma once
+// The component on the root of every rideable bike.
+//
+// It holds the bike's tuning records, the references into its rig, the input values the
+// touch controls (or the keyboard fallback) write into it, and the run-time state the rest
+// of the game reads. Every bike runs the same frame step and physics step; only the bike
+// whose inMoto is set and whose engine runs is driven, the others go to the parked branch.
+//
+// Timing: FixedUpdate is the physics step (scaled time, 0.02 s); Update is the frame step
+// (wheelie contact test, keyboard fallback); the gear change and the engine start and stop
+// are routines that wait scaled seconds.
+
+#include <string>
+
+#include "bike/moto_records.h"
+#include "core/curve.h"
+#include "core/math.h"
+#include "core/routine.h"
+#include "platform/scene.h"
+
+namespace rs {
+
+class RigidBody;
+class ConfigurableJoint;
+class AudioSource;
+class ParticleSystem;
+class MobileController;
+class MotoSound;
+
+class MotoController : public Component {
+ public:
+  MotoController() = default;
+  MotoController(const MotoController&) = default;
+
+  // ---- tuning and references set by the scene ----
+  EngineSettings engineSettings;
+  MotoGeometry motoGeometry;
+  WheelFrictionSettings wheelFrictionSettings;
+  Config configMR;
+  Ref<GameObject> BurnoutObject;  // burnout pivot; it or its children hold skid sound and smoke
+  KeyedCurve steerAngle;          // body speed (m/s) -> front wheel steer angle (deg) at full input
+  KeyedCurve leanCurve;           // lean input (about -1..1) -> roll angle (deg)
+  Vec2 steerControls{1.0f, 1.0f};       // keyboard steering sensitivity (x) and return rate (y)
+  Vec3 centerOfMassOffset{0.0f};        // body-local centre of mass before the gear-position shift
+  Vec3 RotationAxis{0.0f, 1.0f, 0.0f};  // handlebar turn axis in the handlebar's parent frame
+  bool RL = false;                      // this bike can do the front-brake stoppie
+
+  // ---- input values written every physics step by the controls ----
+  float customSteerAxis = 0.0f;            // about -1..1, positive steers right
+  float customLeanAxis = 0.0f;             // about -1..1, smoothed more slowly than steering
+  float customAccelerationAxis = 0.0f;     // -1..1, smoothed throttle (+) or brake (-)
+  float rawCustomAccelerationAxis = 0.0f;  // unsmoothed: > 0 throttle, < 0 brake/reverse
+  bool wheelieInput = false;               // the rider asks for a wheelie
+  bool inBurnout = false;                  // burnout button held above speed 1
+
+  // ---- rider and engine state written by other components ----
+  bool inMoto = false;              // a rider sits on this bike
+  bool statusEngine = false;        // the engine runs (switched at the end of the engine routines)
+  Ref<MobileController> Controles;  // the touch controls' instance, taken on the first frame
+
+  // ---- run-time state ----
+  Ref<RigidBody> rb, fWheelRb, rWheelRb;
+  Ref<ConfigurableJoint> fPhysicsWheelConfigJoint;
+  Ref<AudioSource> skidSound;
+  Ref<ParticleSystem> skidParticle;
+  Ref<MotoSound> motoSound;  // the engine sound beside this component
+
+  float multiplier = 2.5f;   // m/s -> displayed speed units
+  float speed = 0.0f;        // |v| x multiplier, truncated to a whole number
+  float magnitude = 0.0f;    // |v| in m/s
+  bool isReversing = false;  // moving backwards faster than 0.1 m/s
+  bool isAirborne = false;   // ground more than 1.5 below a point 1 above the body
+  bool RaycastRL = false;    // nothing within 1 of the rear wheel along the body's down axis
+  float targetAngularDamping = 0.0f;  // angular damping given to the body at the end of a step
+  int currGear = 0, prevGear = 0;     // 0-based gear of this step and of the last step
+  bool changeGear = false;  // a gear change finished; engineSettings.currentGear may follow
+
+  bool isOnWheelie = false;         // front wheel up, rear wheel down
+  float wheelieInclination = 0.0f;  // deg, body pitch in (-180, 180] on a wheelie, else 0
+  bool Dormiu = false;              // high wheelie: front far up, rear down
+  bool puxando = false;             // the wheelie clutch phase is running
+  float cooldown = 0.45f;           // s, wheelie clutch timer
+  float wheeliePower = 0.0f;        // strength of the last pitch torque
+  float addTorque = 0.0f;           // wheelie yaw torque factor
+  float rewardGrau = 0.0f;          // reais earned in the current wheelie, not yet paid
+
+  Vec3 PrevVelocity{0.0f};   // body-local velocity of the last ridden step
+  bool isRagdolled = false;  // set for a while after a crash
+
+  float turnLeanAmount = 0.0f;      // deg, roll from steering lean
+  float inclinable = 0.0f;          // deg, roll from the stand lean
+  float steerAxis = 0.0f;           // smoothed handlebar input
+  float wheelieAngleGuidao = 0.0f;  // handlebar sign, -1 on a wheelie, 1 otherwise
+
+  // ---- life cycle ----
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  // ---- operations ----
+  void AnimateMoto();  // lean, handlebar, front wheel and rim (every physics step)
+  bool IsGrounded();   // both physics wheels within the front sphere's radius of the ground
+  void Gear();         // gear band and ratio (ridden physics step)
+  Routine GearChange(float time);
+  void ApplyCustomInput();  // keyboard fallback while the touch controls are off
+  float CustomInput(const std::string& name, float& axis, float sensitivity, float gravity,
+                    bool isRaw);
+  void ToggleEngine();  // starts the engine's start or stop routine
+  Routine RagdollTimer();
+
+  // The three wheelie points of the frame and the physics step.
+  void WheelieContactTest();  // frame step: sets isOnWheelie
+  void WheelieDisplay();      // physics step: reward, label and pay-out
+  void WheelieControl();      // physics step: clutch phase, pitch and yaw torques, Dormiu
+
+ private:
+  void Steer();
+  void SetLinearDamping();
+  void Park(bool ridden);
+  void Drive();
+  void WheelGrip();
+  void FlightTest();
+  void Stoppie();
+  void Burnout();
+  void SetKinematic(bool kinematic);
+};
+
+}  // namespace rs
