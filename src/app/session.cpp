@@ -72,7 +72,6 @@ int Session::Start() {
   store_ = KeyValueStore::Open(dir + "/save.db");
   KeyValueStore::SetCurrent(store_.get());
   SceneManager& scenes = SceneManager::Get();
-  scenes.beforeUnload.push_back([this] { store_->Save(); });
 
   RegisterCoreDumpFields();
   RegisterGameScenes();

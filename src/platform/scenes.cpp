@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "platform/scene.h"
+#include "platform/store.h"
 
 namespace rs {
 
@@ -33,6 +34,7 @@ bool SceneManager::LoadNow(const std::string& name) {
     return false;
   }
   for (auto& f : beforeUnload) f();
+  KeyValueStore::Get().Save();  // a scene change is a save point
   Scene::SetActive(nullptr);
   active_.reset();
   active_ = std::make_unique<Scene>(name);
@@ -90,6 +92,7 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::Unload() {
   for (auto& f : beforeUnload) f();
+  KeyValueStore::Get().Save();
   Scene::SetActive(nullptr);
   active_.reset();
   pending_.clear();

@@ -42,7 +42,8 @@ class SceneManager {
   void Unload();
 
   Scene* active() const { return active_.get(); }
-  // Run before a scene is torn down (the store flushes here) and after one is built.
+  // Run before a scene is torn down and after one is built. The store is saved at every
+  // scene change.
   std::vector<std::function<void()>> beforeUnload;
   std::vector<std::function<void(Scene&)>> afterLoad;
 
