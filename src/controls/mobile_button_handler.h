@@ -1,0 +1,31 @@
+#pragma once
+// One press-and-hold button of the touch controls.
+//
+// The interface hands it the pointer-down and pointer-up of its element (the finger that
+// went down on it, wherever that finger is when it lifts). Several of these are held at once
+// by several fingers. Runs on the main thread, between frames, before the physics steps of
+// the frame read it.
+
+#include "platform/scene.h"
+
+namespace rs {
+
+class MobileButtonHandler : public Component {
+ public:
+  int direction = 0;       ///< Signed value the button stands for; scene data (forward +1, ...)
+  int buttonPressed = 0;   ///< `direction` while held, else 0
+  bool isPressed = false;  ///< True while held. The bike also writes it for the clutch.
+
+  void OnPointerDown() {
+    isPressed = true;
+    buttonPressed = direction;
+  }
+  void OnPointerUp() {
+    buttonPressed = 0;
+    isPressed = false;
+  }
+
+  void Awake() override;
+};
+
+}  // namespace rs

@@ -1,0 +1,97 @@
+#pragma once
+// The touch controls: the play scene's one hub of on-screen input.
+//
+// Buttons, the joystick and the keyboard fallback are turned into the ridden bike's or the
+// driven car's input values once per physics step (FixedUpdate, scaled step time; the
+// throttle smoothing uses real time). The bike and the rider read this state directly
+// through `instance`. The object is built first in the play scene, so `instance` is set
+// (in Awake) before any other component is enabled.
+
+#include <string>
+#include <vector>
+
+#include "controls/input_writing.h"
+#include "controls/mobile_button_handler.h"
+#include "core/math.h"
+#include "platform/scene.h"
+
+namespace rs {
+
+class MotoController;
+class VehicleController;
+class Joystick;
+class Text;
+
+// A graphic of the control layer and the colour it had when the controls were created.
+struct ColorSnapshot {
+  Component* component = nullptr;  ///< A Text, RawImage or Image
+  GameObject* owner = nullptr;     ///< Its object, to tell whether it still exists
+  Vec4 originalColor{1.0f};        ///< RGBA, 0..1
+};
+
+class MobileController : public Component {
+ public:
+  static inline MobileController* instance = nullptr;
+
+  Ref<MotoController> motoController;    ///< Bike being ridden; set and cleared by the rider
+  Ref<VehicleController> carController;  ///< Car being driven; set and cleared by the rider
+  // Where the car's inputs go while a car is driven (the car points it at its own record).
+  CarInputs* carInputs = nullptr;
+
+  Ref<MobileButtonHandler> forward, backward, left, right, wheelie, Cluth, handbrake, burnout;
+  Ref<Joystick> analog;  ///< Main joystick, -1..1 on both axes
+
+  Ref<GameObject> enterMotoButton, exitMotoButton;
+  Ref<GameObject> buttonsManobras;      ///< Sliding panel of trick buttons
+  Ref<GameObject> buttonToglleManobra;  ///< Arrow that slides it in and out
+  Ref<GameObject> ragdolled, buttonRagdoll;
+  Ref<GameObject> enterCarButton, exitCarButton;
+  Ref<GameObject> buttonsBike, buttonsVeh, buttonsCar;  ///< Bike-only, any vehicle, car-only
+  Ref<GameObject> buttonPutMotoInTrailer, buttonUnPutMotoInTrailer;
+  Ref<GameObject> buttonAttachTrailer, buttonDittachTrailer;
+  Ref<GameObject> Minimap;
+  Ref<GameObject> droneController;  ///< Panel holding the drone camera's own joystick
+  Ref<GameObject> droneButtonsAd;
+  Ref<GameObject> gameIcon;
+  Ref<GameObject> buttonConfig, droneButton;
+  Ref<Text> speedoMeter;   ///< Rich text: speed and gear
+  Ref<Text> angleWheelie;  ///< Rich text: wheelie angle and earnings
+
+  bool IsOnArrows = false;      ///< true = arrows layout, false = joystick layout ("ControllMode")
+  bool manobrasToggle = false;  ///< Trick panel slid in
+  std::vector<ColorSnapshot> colorSnapshots;
+  std::vector<Ref<GameObject>> droneButtons;  ///< Graphics the fade leaves alone
+
+  // Set by the rider's climb-on; until then nothing is written into the bike. Kept here
+  // while the rider is not in the scene: the bike's own `inMoto` stands for it.
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // Smoothed axis: d = 2 * instruction rises at d * sensitivity per real second within
+  // -1..1; released, the magnitude falls at gravity per real second to 0, keeping its sign.
+  static float MobileInput(float instruction, float& axis, float sensitivity, float gravity,
+                           bool isRaw);
+
+  void ToggleButtonsActive(bool isbikeButtons, bool isCarButtons);
+  void ToggleEngineButton();
+  void ManobraToggle();
+  void PutMotoInTrailer();
+  void UnPutMotoInTrailer();
+  void AttachTrailer();
+  void DittatchTrailer();
+  void SaveColors();
+  void ZeroAlpha();
+  void RestoreColors();
+
+  // What the last step wrote into the bike (for the dump and tests).
+  const BikeInputs& lastBikeInputs() const { return lastBike_; }
+
+ private:
+  void UpdateMotoInputs();
+  void UpdateCarInputs();
+  ControlSample Sample() const;
+  BikeInputs lastBike_;
+};
+
+}  // namespace rs
