@@ -1,0 +1,68 @@
+#include "controls/input_writing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numbers.h"
+
+namespace rs {
+
+namespace {
+
+constexpr float kSteerRate = 8.0f;      // the handlebar follows the input quickly
+constexpr float kLeanRate = 2.5f;       // the body leans in slowly
+constexpr float kCarSteerRate = 10.0f;  // joystick steering of a car
+constexpr float kWheeliePull = -0.3f;   // joystick pulled down this far asks for a wheelie
+
+}  // namespace
+
+float SmoothAxis(float instruction, float& axis, float sensitivity, float gravity, bool isRaw,
+                 float t) {
+  const float d = 2.0f * instruction;
+  if (isRaw) {
+    axis = d;
+  } else if (d != 0.0f) {
+    axis = std::clamp(axis + d * sensitivity * t, -1.0f, 1.0f);
+  } else {
+    // Released: fall back towards 0 without crossing it.
+    const float magnitude = std::clamp(std::fabs(axis) - t * gravity, 0.0f, 1.0f);
+    axis = axis >= 0.0f ? magnitude : -magnitude;
+  }
+  return axis;
+}
+
+void WriteBikeInputs(const ControlSample& in, bool arrows, float dt, float realDt,
+                     BikeInputs& out) {
+  // Holding the clutch or the burnout button cuts the forward button's throttle.
+  const int F = (in.cluth > 0 || in.burnout) ? 0 : in.forward;
+  out.inBurnout = in.bikeSpeed > 1 && in.burnout;
+  const float pedals = float(F + in.wheelie + in.backward);
+  if (arrows) {
+    const float steer = in.H + float(in.left + in.right);
+    out.customSteerAxis = Approach(out.customSteerAxis, steer, kSteerRate, dt);
+    SmoothAxis(in.V + pedals, out.customAccelerationAxis, 1.0f, 1.0f, false, realDt);
+    out.rawCustomAccelerationAxis = 2.0f * (in.V + pedals);
+    out.customLeanAxis = Approach(out.customLeanAxis, steer, kLeanRate, dt);
+    out.wheelieInput = in.wheelie != 0 || in.leftShift;
+  } else {
+    SmoothAxis(in.V + pedals, out.customAccelerationAxis, 1.0f, 1.0f, false, realDt);
+    // The keyboard axis is not part of the raw value in this layout.
+    out.rawCustomAccelerationAxis = 2.0f * pedals;
+    out.customLeanAxis = Approach(out.customLeanAxis, in.jx + in.H, kLeanRate, dt);
+    out.customSteerAxis = Approach(out.customSteerAxis, in.jx + in.H, kSteerRate, dt);
+    out.wheelieInput = in.jy <= kWheeliePull || in.leftShift;
+  }
+}
+
+void WriteCarInputs(const ControlSample& in, bool arrows, float dt, float realDt, CarInputs& out) {
+  out.handbrakeInput = in.handbrake ? 1.0f : 0.0f;
+  out.accelerationInput = 2.0f * float(in.forward + in.backward);
+  if (arrows) {
+    // Ramps at two units per second, returns at one.
+    SmoothAxis(float(in.left + in.right), out.steeringInput, 1.0f, 1.0f, false, realDt);
+  } else {
+    out.steeringInput = Approach(out.steeringInput, in.jx, kCarSteerRate, dt);
+  }
+}
+
+}  // namespace rs
