@@ -5,8 +5,15 @@
 namespace rs {
 
 void InstallSubsystems(Session& session) {
-  (void)session;
-  // Each subsystem that needs start-up work adds one call here.
+  // Order matters only where one subsystem's hooks use another's: the platform first.
+  InstallPhysics(session);
+  InstallRendering(session);
+  InstallUi(session);
+  InstallAudio(session);
+  InstallAds(session);
+  InstallTown(session);
+  InstallBike(session);
+  InstallControls(session);
 }
 
 }  // namespace rs

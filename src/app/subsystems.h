@@ -1,10 +1,20 @@
 #pragma once
 // Start-up of the subsystems that need it: frame hooks, dump fields, script handlers.
+// Each subsystem has its own install function in app/install_<name>.cpp.
 
 namespace rs {
 
 class Session;
 
 void InstallSubsystems(Session& session);
+
+void InstallPhysics(Session& session);
+void InstallRendering(Session& session);
+void InstallUi(Session& session);
+void InstallAudio(Session& session);
+void InstallAds(Session& session);
+void InstallTown(Session& session);
+void InstallBike(Session& session);
+void InstallControls(Session& session);
 
 }  // namespace rs

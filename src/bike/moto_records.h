@@ -8,7 +8,7 @@
 
 namespace rs {
 
-class PhysicMaterial;
+class Collider;
 
 struct EngineSettings {
   int numOfGears = 1;            // at least 1
@@ -29,8 +29,9 @@ struct MotoGeometry {
 };
 
 struct WheelFrictionSettings {
-  Ref<PhysicMaterial> fPhysicMaterial;
-  Ref<PhysicMaterial> rPhysicMaterial;
+  // The wheels' colliders; their friction material is written every ridden step.
+  Ref<Collider> fPhysicMaterial;
+  Ref<Collider> rPhysicMaterial;
   Vec2 fFriction{1.0f, 1.0f};  // x static, y dynamic friction of the front wheel
   Vec2 rFriction{1.0f, 1.0f};  // x static, y dynamic friction of the rear wheel
 };

@@ -1,0 +1,81 @@
+#pragma once
+// Player input: touches, the mouse, keys and a game pad, read by the game once per frame.
+//
+// Screen points are in pixels with the origin at the top-left corner and y growing
+// downwards, the same space the interface draws in. Events from the window (SDL), from a
+// test or from a script are queued with the Feed* calls and take effect at the start of the
+// next frame, when BeginFrame runs; during the frame the state below stays fixed.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/math.h"
+
+namespace rs {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};       // pixels
+  Vec2 deltaPosition{0.0f};  // pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// One pointer change of this frame, in the order it happened. The interface consumes these
+// so that a finger that goes down and up within one frame still presses and releases.
+struct PointerEvent {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;  // Began, Moved or Ended (Canceled counts as Ended)
+  Vec2 position{0.0f};
+};
+
+class Input {
+ public:
+  // The finger id the left mouse button acts as while no real finger is down.
+  static constexpr int kMouseFingerId = 100;
+
+  // ---- reading (stable during a frame) ----
+  static int touchCount();
+  static const Touch& GetTouch(int index);
+  static const std::vector<Touch>& touches();
+  static const std::vector<PointerEvent>& pointerEvents();
+
+  // Named axes "Horizontal" (A/D, left/right arrows, pad left stick x) and "Vertical"
+  // (W/S, up/down arrows, pad left stick y, up positive), each in -1..1; 0 for other names.
+  static float GetAxis(std::string_view name);
+  // Keys by name (see CanonicalKeyName): held now, went down this frame, went up this frame.
+  static bool GetKey(std::string_view name);
+  static bool GetKeyDown(std::string_view name);
+  static bool GetKeyUp(std::string_view name);
+  // Mouse button 0 (left), 1 (right), 2 (middle).
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 mousePosition();
+  // Text typed this frame (UTF-8), for a focused input field.
+  static const std::string& inputString();
+
+  // The key names this game knows, in the form GetKey accepts; empty for an unknown name.
+  // Case, spaces, '-' and '_' are ignored: "LeftShift", "left shift" and "left_shift" are
+  // all "leftshift"; "shift" means the left one.
+  static std::string CanonicalKeyName(std::string_view name);
+
+  // ---- feeding (queued until the next BeginFrame) ----
+  // False for a key name the game does not know.
+  static bool FeedKey(std::string_view name, bool down);
+  static void FeedTouch(int fingerId, TouchPhase phase, Vec2 position);
+  static void FeedMouseButton(int button, bool down, Vec2 position);
+  static void FeedMouseMove(Vec2 position);
+  static void FeedText(std::string_view utf8);
+  // Pad stick axes after the dead zone, -1..1, y up positive.
+  static void FeedPadAxis(bool vertical, float value);
+
+  // Applies the queued events: the start of a frame's input.
+  static void BeginFrame();
+  // Forgets everything (between tests and scenes of a test).
+  static void Reset();
+};
+
+}  // namespace rs

@@ -1,0 +1,177 @@
+#include "platform/minimap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dump.h"
+#include "platform/minimap/map_raster.h"
+
+namespace rs {
+
+namespace {
+
+constexpr Rgba kRouteColour{255, 196, 0, 255};
+constexpr Rgba kDestinationColour{230, 40, 40, 255};
+constexpr Rgba kOutlineColour{255, 255, 255, 255};
+constexpr Rgba kPlayerColour{255, 255, 255, 255};
+constexpr Rgba kPlayerEdgeColour{20, 20, 20, 255};
+
+constexpr float kRouteWidth = 4.0f;     // px
+constexpr float kBlipRadius = 5.0f;     // px
+constexpr float kMarkerLength = 14.0f;  // px, nose to tail of the player's arrow
+
+float HorizontalDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+Minimap::Minimap() = default;
+Minimap::Minimap(const Minimap& other)
+    : Component(other),
+      target(other.target),
+      targetName(other.targetName),
+      size(other.size),
+      metresPerPixel(other.metresPerPixel),
+      repathDistance(other.repathDistance),
+      destinationMoved(other.destinationMoved),
+      roads_(other.roads_),
+      raster_(other.raster_),
+      destinationPoint_(other.destinationPoint_),
+      destinationMarker_(other.destinationMarker_) {}
+Minimap::~Minimap() = default;
+
+void Minimap::SetMap(const MinimapMap& map, std::shared_ptr<const RoadGraph> roads) {
+  roads_ = std::move(roads);
+  raster_ = std::make_shared<const MapRaster>(map, metresPerPixel);
+  searched_ = false;
+  dirty_ = true;
+}
+
+void Minimap::SetDestination(Vec3 position) {
+  destinationMarker_ = nullptr;
+  destinationPoint_ = position;
+  dirty_ = true;
+}
+
+void Minimap::SetDestination(Transform* marker) {
+  destinationMarker_ = marker;
+  if (marker) destinationPoint_ = marker->position();
+  dirty_ = true;
+}
+
+Vec3 Minimap::destination() const {
+  // A marker destroyed since it was set leaves the last place it was seen.
+  Transform* m = destinationMarker_.get();
+  if (m && m->gameObject() && !m->gameObject()->destroyed()) return m->position();
+  return destinationPoint_;
+}
+
+void Minimap::StartRoute() {
+  routing_ = true;
+  searched_ = false;
+  searches_ = 0;
+  dirty_ = true;
+}
+
+void Minimap::StopRoute() {
+  routing_ = false;
+  searched_ = false;
+  route_ = RoadRoute{};
+  dirty_ = true;
+}
+
+Transform* Minimap::FindTarget() {
+  if (target) return target.get();
+  if (targetName.empty() || !gameObject()) return nullptr;
+  if (GameObject* o = gameObject()->scene()->FindObject(targetName)) target = o->transform();
+  return target.get();
+}
+
+void Minimap::Search(Vec3 from, Vec3 to) {
+  searched_ = true;
+  searchedFrom_ = from;
+  searchedTo_ = to;
+  ++searches_;
+  route_ = roads_ ? FindRoute(*roads_, roads_->NearestPlace(from), roads_->NearestPlace(to))
+                  : RoadRoute{};
+  dirty_ = true;
+}
+
+void Minimap::Refresh() {
+  Transform* t = FindTarget();
+  Vec3 centre = t ? t->position() : Vec3(0.0f);
+  Vec3 heading = t ? t->forward() : kForward;
+  if (t) destinationPoint_ = destination();
+  if (routing_ && t) {
+    Vec3 goal = destination();
+    if (!searched_ || HorizontalDistance(centre, searchedFrom_) >= repathDistance ||
+        HorizontalDistance(goal, searchedTo_) >= destinationMoved)
+      Search(centre, goal);
+  }
+  // Redraw once the player has moved a quarter of a pixel or turned a little.
+  if (!dirty_ && HorizontalDistance(centre, drawnCentre_) < 0.25f * metresPerPixel &&
+      glm::dot(heading, drawnHeading_) > 0.9995f)
+    return;
+  Draw(centre, heading);
+}
+
+void Minimap::Draw(Vec3 centre, Vec3 heading) {
+  dirty_ = false;
+  drawnCentre_ = centre;
+  drawnHeading_ = heading;
+  texture_.width = texture_.height = std::max(8, size);
+  texture_.rgba.assign(size_t(texture_.width) * texture_.height * 4, 0);
+  ++texture_.version;
+
+  const float half = 0.5f * texture_.width;
+  auto toPixel = [&](Vec3 w) {
+    return Vec2(half + (w.x - centre.x) / metresPerPixel, half - (w.z - centre.z) / metresPerPixel);
+  };
+  if (raster_) raster_->Blit(texture_, Vec2(centre.x, centre.z), metresPerPixel);
+
+  if (routing_) {
+    // The route starts at the player so the line never floats off the marker.
+    Vec2 last = Vec2(half);
+    for (Vec3 p : route_.points) {
+      Vec2 q = toPixel(p);
+      paint::Line(texture_, last, q, kRouteWidth, kRouteColour);
+      last = q;
+    }
+    // A destination off the map sits on its edge, in its direction.
+    Vec2 blip = toPixel(destination());
+    Vec2 d = blip - Vec2(half);
+    float reach = half - kBlipRadius - 1.0f;
+    float over = std::max(std::abs(d.x), std::abs(d.y)) / reach;
+    if (over > 1.0f) blip = Vec2(half) + d / over;
+    paint::Disc(texture_, blip, kBlipRadius + 1.5f, kOutlineColour);
+    paint::Disc(texture_, blip, kBlipRadius, kDestinationColour);
+  }
+
+  // The player's arrow: forward on the map is +z up the picture.
+  Vec2 f(heading.x, -heading.z);
+  if (glm::dot(f, f) < 1e-8f) f = Vec2(0.0f, -1.0f);
+  f = glm::normalize(f);
+  Vec2 r(-f.y, f.x);
+  Vec2 c(half);
+  Vec2 nose = c + f * (0.6f * kMarkerLength), tail = c - f * (0.4f * kMarkerLength);
+  Vec2 left = tail - r * (0.4f * kMarkerLength), right = tail + r * (0.4f * kMarkerLength);
+  paint::Triangle(texture_, nose + f * 1.5f, left - r * 1.2f - f, right + r * 1.2f - f,
+                  kPlayerEdgeColour);
+  paint::Triangle(texture_, nose, left, right, kPlayerColour);
+}
+
+void InstallMinimap() {
+  StateDump::Get().Add("minimap", []() -> Json {
+    Scene* scene = Scene::Active();
+    Minimap* m = scene ? scene->FindObjectOfType<Minimap>(true) : nullptr;
+    if (!m) return nullptr;
+    Vec3 d = m->destination();
+    return Json{{"routeShown", m->routeShown()},
+                {"routeFound", m->route().found},
+                {"routeLength", m->route().length},
+                {"routePoints", m->route().points.size()},
+                {"routeSearches", m->routeSearches()},
+                {"destination", ToJson(d.x, d.y, d.z)}};
+  });
+}
+
+}  // namespace rs

@@ -1,0 +1,134 @@
+#include "platform/rendering/frame_list.h"
+
+#include <algorithm>
+#include <map>
+
+namespace rs {
+
+namespace {
+bool Drawn(const MeshRenderer* r) {
+  return r->enabled() && r->gameObject()->activeInHierarchy() && r->mesh &&
+         !r->materials().empty();
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+// Appends one submesh of a mesh, moved into place.
+void AppendRange(Mesh& out, const Mesh& src, Submesh range, const Mat4& model) {
+  if (range.firstIndex == 0 && range.indexCount == src.indices.size()) {
+    out.Append(src, model);
+    return;
+  }
+  Mesh part;
+  part.vertices = src.vertices;
+  part.indices.assign(src.indices.begin() + range.firstIndex,
+                      src.indices.begin() + range.firstIndex + range.indexCount);
+  out.Append(part, model);
+}
+
+// The six planes of a view-projection matrix, each (normal, distance) facing inwards.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool Sees(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+}  // namespace
+
+void StaticBatches::Refresh() {
+  uint64_t signature = 1469598103934665603ull;
+  std::vector<MeshRenderer*> statics;
+  for (MeshRenderer* r : scene_.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isStatic || !Drawn(r)) continue;
+    statics.push_back(r);
+    signature = Mix(signature, reinterpret_cast<uintptr_t>(r));
+    signature = Mix(signature, r->mesh->id());
+    signature = Mix(signature, r->materialsVersion());
+  }
+  if (signature == signature_ && !(statics.empty() && !batches_.empty())) return;
+  signature_ = signature;
+  ++rebuilds_;
+  batches_.clear();
+
+  // One batch per material and shadow setting, in the order the materials first appear.
+  std::map<std::tuple<const Material*, bool, bool>, size_t> slot;
+  for (MeshRenderer* r : statics) {
+    const Mat4 model = r->transform()->localToWorldMatrix();
+    for (int s = 0; s < r->mesh->submeshCount(); ++s) {
+      MaterialRef mat = r->materialFor(s);
+      const auto key = std::make_tuple(mat.get(), r->castShadows, r->receiveShadows);
+      auto [it, fresh] = slot.emplace(key, batches_.size());
+      if (fresh) batches_.push_back({mat, r->castShadows, r->receiveShadows, Mesh()});
+      AppendRange(batches_[it->second].mesh, *r->mesh, r->mesh->submesh(s), model);
+    }
+  }
+}
+
+size_t FrameList::triangles() const {
+  size_t n = 0;
+  for (const DrawItem& d : opaque) n += d.range.indexCount / 3;
+  for (const DrawItem& d : transparent) n += d.range.indexCount / 3;
+  return n;
+}
+
+FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance) {
+  FrameList out;
+  StaticBatches& statics = scene.GetService<StaticBatches>();
+  statics.Refresh();
+  for (const StaticBatches::Batch& b : statics.batches()) {
+    DrawItem item{&b.mesh, b.mesh.submesh(0), b.material.get(), Mat4(1.0f), b.castShadows,
+                  b.receiveShadows};
+    (b.material->transparent ? out.transparent : out.opaque).push_back(item);
+    if (b.castShadows && shadowDistance > 0.0f) out.casters.push_back(item);
+  }
+
+  const Vec3 eye = camera.transform()->position();
+  const Frustum frustum(camera.projectionMatrix(aspect) * camera.viewMatrix());
+  std::vector<std::pair<float, DrawItem>> blended;
+  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (r->isStatic || !Drawn(r)) continue;
+    if (!(camera.cullingMask & (1u << (r->gameObject()->layer() & 31)))) continue;
+    const Mat4 model = r->transform()->localToWorldMatrix();
+    const Bounds b = r->mesh->bounds();
+    const Vec3 centre = Vec3(model * Vec4(b.center(), 1.0f));
+    const Vec3 s = r->transform()->lossyScale();
+    const float radius =
+        glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    // Things out of sight still cast shadows into it, up to the shadow distance.
+    const bool seen = frustum.Sees(centre, radius);
+    const bool casts = r->castShadows && glm::length(centre - eye) < shadowDistance + radius;
+    if (!seen && !casts) continue;
+    for (int i = 0; i < r->mesh->submeshCount(); ++i) {
+      const Material* m = r->materialFor(i).get();
+      DrawItem item{r->mesh.get(), r->mesh->submesh(i), m, model, r->castShadows,
+                    r->receiveShadows};
+      if (casts && !m->transparent) out.casters.push_back(item);
+      if (!seen) continue;
+      if (m->transparent)
+        blended.push_back({glm::length(centre - eye), item});
+      else
+        out.opaque.push_back(item);
+    }
+  }
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [d, item] : blended) out.transparent.push_back(item);
+  return out;
+}
+
+}  // namespace rs

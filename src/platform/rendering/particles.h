@@ -1,0 +1,76 @@
+#pragma once
+// Simple particle effects: camera-facing quads emitted from the object's position, moved by
+// their own velocity and gravity, growing and fading over their life.
+//
+// Simulated in Update with scaled time, headless too, so play and stop behave the same in
+// tests. isPlaying means "emitting": Stop() ends it at once and the live particles fade out,
+// so a caller that plays the effect again right away restarts the emission.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/math.h"
+#include "platform/scene.h"
+
+namespace rs {
+
+struct ParticleSettings {
+  float emissionRate = 20.0f;   // particles per second while playing
+  float lifetime = 1.0f;        // s
+  float startSpeedMin = 1.0f;   // m/s
+  float startSpeedMax = 2.0f;   // m/s
+  float spreadAngle = 25.0f;    // degrees, half-angle of the cone around the emit direction
+  Vec3 direction = kUp;         // emit direction in the object's space
+  float gravity = 0.0f;         // multiple of 9.81 m/s^2 pulling down
+  float drag = 0.0f;            // 1/s, velocity lost per second
+  float startSize = 0.1f;       // m
+  float endSize = 0.1f;         // m
+  Vec4 startColor{1.0f};
+  Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  bool additive = false;        // glowing (sparks) rather than blended (smoke)
+  int maxParticles = 200;
+
+  // Short bright streaks thrown back and down by a scraping tail.
+  static ParticleSettings Sparks();
+  // Grey puffs that rise, grow and thin out behind a spinning tyre.
+  static ParticleSettings SkidSmoke();
+};
+
+struct Particle {
+  Vec3 position;  // world
+  Vec3 velocity;  // m/s
+  float age;      // s
+  float lifetime; // s
+};
+
+class ParticleSystem : public Component {
+ public:
+  ParticleSystem() = default;
+  explicit ParticleSystem(ParticleSettings settings) : settings(settings) {}
+
+  ParticleSettings settings;
+  bool playOnAwake = false;
+
+  void Play();
+  void Stop();
+  // Stops and removes every live particle.
+  void Clear();
+  bool isPlaying() const { return playing_; }
+  int particleCount() const { return int(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  // Moves the effect on by dt seconds (Update does this with the frame's scaled time).
+  void Simulate(float dt);
+
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override { Clear(); }
+
+ private:
+  float NextRandom();  // [0, 1), the effect's own sequence, so effects leave the game's alone
+  std::vector<Particle> particles_;
+  float emitDebt_ = 0.0f;
+  uint32_t seed_ = 0x9E3779B9u;
+  bool playing_ = false;
+};
+
+}  // namespace rs

@@ -1,0 +1,41 @@
+#pragma once
+// The GL renderer: draws the active scene's main camera (and any cameras with a target
+// texture) with the sun's shadow map, fog, particles and the post-processing profile, then
+// the interface's draw list on top. Needs a current OpenGL ES 3.0 or OpenGL 3.3 context.
+
+#include <memory>
+#include <string>
+
+#include "platform/rendering/image.h"
+
+namespace rs {
+
+class Scene;
+
+struct RenderStats {
+  int drawCalls = 0;    // every draw call of the frame: shadow, scene, particles, effects, UI
+  size_t triangles = 0;
+  int shadowCasters = 0;  // draws into the shadow map
+  // The last frame rendered by any renderer.
+  static RenderStats& last();
+};
+
+class Renderer {
+ public:
+  using GetProcAddress = void* (*)(const char* name);
+  // Loads the GL functions and builds the shaders. Null and the reason in error when the
+  // context lacks something we need.
+  static std::unique_ptr<Renderer> Create(GetProcAddress getProc, bool gles, std::string& error);
+  virtual ~Renderer() = default;
+
+  // Draws the scene into the default framebuffer at this size in pixels.
+  virtual void Render(Scene& scene, int width, int height) = 0;
+  // The default framebuffer as drawn so far this frame (call before presenting).
+  virtual RgbImage Capture() = 0;
+  const RenderStats& stats() const { return stats_; }
+
+ protected:
+  RenderStats stats_;
+};
+
+}  // namespace rs

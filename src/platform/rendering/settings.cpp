@@ -1,0 +1,37 @@
+#include "platform/rendering/settings.h"
+
+namespace rs {
+
+void RenderSettings::Reset() {
+  ambientLight = {0.36f, 0.38f, 0.42f};
+  fog = false;
+  fogMode = FogMode::Linear;
+  fogColor = {0.62f, 0.72f, 0.84f};
+  fogStartDistance = 60.0f;
+  fogEndDistance = 400.0f;
+  fogDensity = 0.004f;
+}
+
+void QualitySettings::Reset() {
+  shadows = ShadowQuality::HardOnly;
+  shadowResolution = ShadowResolution::Low;
+  shadowDistance = 30.0f;
+  globalTextureMipmapLimit = 0;
+}
+
+PostProcessProfile::PostProcessProfile(const PostProcessProfile& other) { *this = other; }
+
+PostProcessProfile& PostProcessProfile::operator=(const PostProcessProfile& other) {
+  if (this == &other) return *this;
+  effects_.clear();
+  for (const auto& e : other.effects_) effects_.push_back(e->Clone());
+  return *this;
+}
+
+PostProcessVolume* PostProcessVolume::Find(const Scene& scene) {
+  for (PostProcessVolume* v : scene.FindObjectsOfType<PostProcessVolume>())
+    if (v->enabled()) return v;
+  return nullptr;
+}
+
+}  // namespace rs

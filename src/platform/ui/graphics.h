@@ -1,0 +1,70 @@
+#pragma once
+// What the interface draws: images, raw textures and text.
+
+#include <string>
+
+#include "platform/ui/rect.h"
+#include "platform/ui_draw.h"
+
+namespace rs {
+
+class UiMesh;
+
+// A drawable node. Colours are RGBA in 0..1.
+class Graphic : public Component {
+ public:
+  Vec4 color{1.0f};
+  // Whether pointers hit it (and so reach the handlers on it and its parents).
+  bool raycastTarget = true;
+  // A multiplier the controls set (a pressed or disabled button), separate from the colour
+  // the game reads and writes.
+  Vec4 tint{1.0f};
+
+  RectTransform* rectTransform() const;
+  // Adds this graphic's triangles. `alpha` is the fade of the groups above it.
+  virtual void Fill(UiMesh& mesh, float alpha) const = 0;
+
+ protected:
+  Vec4 DrawColor(float alpha) const;
+};
+
+class Image : public Graphic {
+ public:
+  enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+  const UiTexture* sprite = nullptr;  // null: a plain rectangle
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1.0f;           // 0..1 of the rectangle (or the circle) shown
+  bool fillFromEnd = false;          // fill from the right or the top instead
+
+  void Fill(UiMesh& mesh, float alpha) const override;
+};
+
+class RawImage : public Graphic {
+ public:
+  const UiTexture* texture = nullptr;
+  UiRect uvRect{0, 0, 1, 1};
+
+  void Fill(UiMesh& mesh, float alpha) const override;
+};
+
+class Text : public Graphic {
+ public:
+  enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+  std::string text;
+  float fontSize = 32.0f;  // canvas units
+  Align alignment = Align::Center;
+  bool richText = true;   // <color=#RRGGBB>...</color>
+  bool wrap = true;       // break lines at the rectangle's width
+  float lineSpacing = 1.0f;
+
+  Text() { raycastTarget = false; }
+  // The text without colour tags.
+  std::string visibleText() const;
+  void Fill(UiMesh& mesh, float alpha) const override;
+};
+
+// Procedural textures the toolkit draws with: a soft-edged white disc and a white ring.
+const UiTexture* CircleTexture();
+const UiTexture* RingTexture();
+
+}  // namespace rs

@@ -1,0 +1,63 @@
+#include "platform/ui/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs {
+
+namespace {
+uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+UiBatch& UiMesh::BatchFor(const UiTexture* texture) {
+  auto& b = list_.batches;
+  if (b.empty() || b.back().texture != texture || b.back().clipX != clipX_ || b.back().clipY != clipY_ ||
+      b.back().clipW != clipW_ || b.back().clipH != clipH_) {
+    UiBatch batch;
+    batch.texture = texture;
+    batch.firstIndex = uint32_t(list_.indices.size());
+    batch.clipX = clipX_;
+    batch.clipY = clipY_;
+    batch.clipW = clipW_;
+    batch.clipH = clipH_;
+    b.push_back(batch);
+  }
+  return b.back();
+}
+
+void UiMesh::Quad(const UiRect& s, const UiRect& uv, Vec4 c, const UiTexture* texture) {
+  if (s.w <= 0 || s.h <= 0 || c.a <= 0.0f) return;
+  UiBatch& batch = BatchFor(texture);
+  const auto base = uint32_t(list_.vertices.size());
+  const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+  list_.vertices.push_back({s.x, s.y, uv.x, uv.y, r, g, b, a});
+  list_.vertices.push_back({s.x + s.w, s.y, uv.x + uv.w, uv.y, r, g, b, a});
+  list_.vertices.push_back({s.x + s.w, s.y + s.h, uv.x + uv.w, uv.y + uv.h, r, g, b, a});
+  list_.vertices.push_back({s.x, s.y + s.h, uv.x, uv.y + uv.h, r, g, b, a});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
+  batch.indexCount += 6;
+}
+
+void UiMesh::Fan(const std::vector<Vec2>& p, const std::vector<Vec2>& uv, Vec4 c,
+                 const UiTexture* texture) {
+  if (p.size() < 3 || uv.size() != p.size() || c.a <= 0.0f) return;
+  UiBatch& batch = BatchFor(texture);
+  const auto base = uint32_t(list_.vertices.size());
+  const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+  for (size_t i = 0; i < p.size(); ++i) list_.vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, r, g, b, a});
+  for (uint32_t i = 1; i + 1 < p.size(); ++i) {
+    list_.indices.push_back(base);
+    list_.indices.push_back(base + i);
+    list_.indices.push_back(base + i + 1);
+    batch.indexCount += 3;
+  }
+}
+
+void UiMesh::SetClip(const UiRect& clip) {
+  clipX_ = int(std::floor(clip.x));
+  clipY_ = int(std::floor(clip.y));
+  clipW_ = clip.w > 0 ? int(std::ceil(clip.w)) : 0;
+  clipH_ = clip.w > 0 ? int(std::ceil(clip.h)) : 0;
+}
+
+}  // namespace rs

@@ -1,0 +1,29 @@
+#pragma once
+// Writes the interface's triangles into a draw list, merging consecutive ones that share a
+// texture and a clip into one batch.
+
+#include "core/math.h"
+#include "platform/ui/rect.h"
+#include "platform/ui_draw.h"
+
+namespace rs {
+
+class UiMesh {
+ public:
+  explicit UiMesh(UiDrawList& list) : list_(list) {}
+  // A rectangle in screen pixels (top-left corner, y down); uv (0,0) is the texture's top-left.
+  void Quad(const UiRect& screen, const UiRect& uv, Vec4 color, const UiTexture* texture);
+  void Quad(const UiRect& screen, Vec4 color) { Quad(screen, {0, 0, 1, 1}, color, nullptr); }
+  // A triangle fan around the first point.
+  void Fan(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, Vec4 color,
+           const UiTexture* texture);
+  // Clip rectangle (screen pixels) for what follows; w == 0 clears it.
+  void SetClip(const UiRect& clip);
+
+ private:
+  UiBatch& BatchFor(const UiTexture* texture);
+  UiDrawList& list_;
+  int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+};
+
+}  // namespace rs

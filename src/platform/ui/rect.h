@@ -1,0 +1,112 @@
+#pragma once
+// The interface's layout: a Canvas of reference size 1920x1080 scaled to the screen, and
+// rect nodes placed inside their parent's rectangle by anchors, a pivot, a position and a
+// size, all in canvas units.
+//
+// Canvas space has its origin at the bottom-left corner and y up. Screen space is pixels
+// from the top-left corner with y down, as touches and the draw list use.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/math.h"
+#include "platform/scene.h"
+
+namespace rs {
+
+struct UiRect {
+  float x = 0, y = 0, w = 0, h = 0;  // x, y: the corner with the smallest coordinates
+  Vec2 min() const { return {x, y}; }
+  Vec2 max() const { return {x + w, y + h}; }
+  Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+// The root of an interface. Its object's rectangle is the whole screen.
+class Canvas : public Component {
+ public:
+  static constexpr float kReferenceWidth = 1920.0f;
+  static constexpr float kReferenceHeight = 1080.0f;
+  // The screen every canvas fills, in pixels. The window sets it; headless runs keep the
+  // size from the command line.
+  static void SetScreenSize(int width, int height);
+  static Vec2 screenSize();
+
+  int sortingOrder = 0;  // higher draws on top and is hit first
+  // 0 matches the width, 1 the height, 0.5 (the default) a blend of both.
+  float matchWidthOrHeight = 0.5f;
+
+  // Pixels per canvas unit.
+  float scaleFactor() const;
+  Vec2 size() const;  // in canvas units
+  Vec2 ScreenToCanvas(Vec2 screen) const;
+  Vec2 CanvasToScreen(Vec2 canvas) const;
+  // A canvas rectangle in screen pixels (top-left corner, y down).
+  UiRect CanvasToScreen(const UiRect& r) const;
+};
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f};
+  Vec2 anchorMax{0.5f};
+  Vec2 pivot{0.5f};
+  Vec2 anchoredPosition{0.0f};  // pivot's offset from the anchors' reference point
+  Vec2 sizeDelta{100.0f};       // size beyond the span of the anchors
+
+  // Places the node at a fixed size with all anchors and the pivot at one point of the parent.
+  void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotPoint);
+  void Place(Vec2 anchor, Vec2 position, Vec2 size) { Place(anchor, position, size, anchor); }
+  // Stretches over the parent with margins (left, bottom, right, top).
+  void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+  // The unscaled size in its own units.
+  Vec2 size() const;
+  // The rectangle in canvas units, with the scales of the node and its parents applied.
+  UiRect canvasRect() const;
+  // The same rectangle in screen pixels.
+  UiRect screenRect() const;
+  Canvas* canvas() const;
+  // Whether a screen point lies inside this rectangle.
+  bool ContainsScreenPoint(Vec2 screen) const;
+  // Pixels per unit of this node (canvas scale times the scales down the chain).
+  Vec2 pixelScale() const;
+};
+
+bool RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screen);
+
+// Fades a subtree and takes it out of pointer hits.
+class UiGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+// The product of every UiGroup alpha from this object up; and whether each allows input.
+float GroupAlpha(const GameObject* obj);
+bool GroupInteractable(const GameObject* obj);
+bool GroupBlocksRaycasts(const GameObject* obj);
+
+// Listeners added from code. A copy (a cloned template) starts with none, so a clone never
+// calls back into its template's owner.
+template <class... Args>
+class UiEvent {
+ public:
+  UiEvent() = default;
+  UiEvent(const UiEvent&) {}
+  UiEvent& operator=(const UiEvent&) { return *this; }
+  void AddListener(std::function<void(Args...)> f) { listeners_.push_back(std::move(f)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  int listenerCount() const { return int(listeners_.size()); }
+  void Invoke(Args... args) const {
+    // A listener may add listeners; only the ones present when the event fired run.
+    auto copy = listeners_;
+    for (auto& f : copy) f(args...);
+  }
+
+ private:
+  std::vector<std::function<void(Args...)>> listeners_;
+};
+
+}  // namespace rs
