@@ -17,9 +17,9 @@ struct RenderTarget;
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;    // degrees, vertical
-  float nearClipPlane = 0.3f;   // m
-  float farClipPlane = 1000.0f; // m, also where drawing stops
+  float fieldOfView = 60.0f;     // degrees, vertical
+  float nearClipPlane = 0.3f;    // m
+  float farClipPlane = 1000.0f;  // m, also where drawing stops
   bool orthographic = false;
   float orthographicSize = 5.0f;  // m, half the view's height when orthographic
   // Asks for the scene's depth as a texture (depth of field and ambient occlusion read it

@@ -7,8 +7,7 @@ namespace rs {
 
 namespace {
 bool Drawn(const MeshRenderer* r) {
-  return r->enabled() && r->gameObject()->activeInHierarchy() && r->mesh &&
-         !r->materials().empty();
+  return r->enabled() && r->gameObject()->activeInHierarchy() && r->mesh && !r->materials().empty();
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -91,8 +90,8 @@ FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float sh
   StaticBatches& statics = scene.GetService<StaticBatches>();
   statics.Refresh();
   for (const StaticBatches::Batch& b : statics.batches()) {
-    DrawItem item{&b.mesh, b.mesh.submesh(0), b.material.get(), Mat4(1.0f), b.castShadows,
-                  b.receiveShadows};
+    DrawItem item{&b.mesh,    b.mesh.submesh(0), b.material.get(),
+                  Mat4(1.0f), b.castShadows,     b.receiveShadows};
     (b.material->transparent ? out.transparent : out.opaque).push_back(item);
     if (b.castShadows && shadowDistance > 0.0f) out.casters.push_back(item);
   }
@@ -115,8 +114,8 @@ FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float sh
     if (!seen && !casts) continue;
     for (int i = 0; i < r->mesh->submeshCount(); ++i) {
       const Material* m = r->materialFor(i).get();
-      DrawItem item{r->mesh.get(), r->mesh->submesh(i), m, model, r->castShadows,
-                    r->receiveShadows};
+      DrawItem item{r->mesh.get(), r->mesh->submesh(i), m,
+                    model,         r->castShadows,      r->receiveShadows};
       if (casts && !m->transparent) out.casters.push_back(item);
       if (!seen) continue;
       if (m->transparent)

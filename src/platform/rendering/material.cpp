@@ -8,7 +8,9 @@ namespace rs {
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
 
-uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+  return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture::Texture(int width, int height)
@@ -26,13 +28,16 @@ void Texture::SetPixel(int x, int y, Vec4 c) {
   p[3] = ToByte(c.a);
 }
 
-void Texture::MarkChanged() { id_ = g_nextTextureId++; }
+void Texture::MarkChanged() {
+  id_ = g_nextTextureId++;
+}
 
 std::shared_ptr<Texture> Texture::Checker(int size, int cellPixels, Vec4 a, Vec4 b) {
   auto t = std::make_shared<Texture>(size, size);
   cellPixels = std::max(1, cellPixels);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) t->SetPixel(x, y, ((x / cellPixels + y / cellPixels) % 2) ? b : a);
+    for (int x = 0; x < size; ++x)
+      t->SetPixel(x, y, ((x / cellPixels + y / cellPixels) % 2) ? b : a);
   t->MarkChanged();
   return t;
 }
@@ -48,6 +53,8 @@ float Material::GetFloat(const std::string& property) const {
   return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Material::SetFloat(const std::string& property, float value) { floats_[property] = value; }
+void Material::SetFloat(const std::string& property, float value) {
+  floats_[property] = value;
+}
 
 }  // namespace rs

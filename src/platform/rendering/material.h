@@ -48,7 +48,7 @@ class Material {
   Material& operator=(const Material&) = default;
 
   std::string name;
-  Vec4 color;  // main colour, linear RGBA in [0, 1]
+  Vec4 color;                            // main colour, linear RGBA in [0, 1]
   std::shared_ptr<Texture> mainTexture;  // null: plain colour
   Vec2 textureScale{1.0f};               // texture repeats over the mesh's uv
   Vec4 emission{0.0f};                   // added light, rgb (bloom picks up bright values)

@@ -15,7 +15,8 @@ template <class F>
 void AddGrid(Mesh& m, int rows, int cols, F vertexAt) {
   const uint32_t base = uint32_t(m.vertices.size());
   for (int r = 0; r <= rows; ++r)
-    for (int c = 0; c <= cols; ++c) m.vertices.push_back(vertexAt(float(r) / rows, float(c) / cols));
+    for (int c = 0; c <= cols; ++c)
+      m.vertices.push_back(vertexAt(float(r) / rows, float(c) / cols));
   const uint32_t stride = uint32_t(cols + 1);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
@@ -75,7 +76,9 @@ Mesh& Mesh::operator=(const Mesh& o) {
   return *this;
 }
 
-void Mesh::MarkChanged() { id_ = g_nextMeshId++; }
+void Mesh::MarkChanged() {
+  id_ = g_nextMeshId++;
+}
 
 Submesh Mesh::submesh(int i) const {
   if (submeshes.empty()) return {0, uint32_t(indices.size())};
@@ -189,9 +192,9 @@ Mesh Mesh::Ramp(float width, float height, float length) {
   Mesh m;
   const float w = width * 0.5f, l = length * 0.5f;
   const Vec3 a{-w, 0, -l}, b{w, 0, -l}, c{w, 0, l}, d{-w, 0, l}, e{w, height, l}, f{-w, height, l};
-  AddQuad(m, a, f, e, b);  // the slope
-  AddQuad(m, d, c, e, f);  // the high end (+z)
-  AddQuad(m, a, b, c, d);  // the bottom
+  AddQuad(m, a, f, e, b);   // the slope
+  AddQuad(m, d, c, e, f);   // the high end (+z)
+  AddQuad(m, a, b, c, d);   // the bottom
   AddTriangle(m, b, e, c);  // right side
   AddTriangle(m, a, d, f);  // left side
   return m;

@@ -43,7 +43,9 @@ ParticleSettings ParticleSettings::SkidSmoke() {
   return s;
 }
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+  playing_ = true;
+}
 
 void ParticleSystem::Stop() {
   playing_ = false;
@@ -61,7 +63,9 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(Time::deltaTime);
+}
 
 float ParticleSystem::NextRandom() {
   seed_ = seed_ * 1664525u + 1013904223u;

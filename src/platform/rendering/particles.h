@@ -15,19 +15,19 @@
 namespace rs {
 
 struct ParticleSettings {
-  float emissionRate = 20.0f;   // particles per second while playing
-  float lifetime = 1.0f;        // s
-  float startSpeedMin = 1.0f;   // m/s
-  float startSpeedMax = 2.0f;   // m/s
-  float spreadAngle = 25.0f;    // degrees, half-angle of the cone around the emit direction
-  Vec3 direction = kUp;         // emit direction in the object's space
-  float gravity = 0.0f;         // multiple of 9.81 m/s^2 pulling down
-  float drag = 0.0f;            // 1/s, velocity lost per second
-  float startSize = 0.1f;       // m
-  float endSize = 0.1f;         // m
+  float emissionRate = 20.0f;  // particles per second while playing
+  float lifetime = 1.0f;       // s
+  float startSpeedMin = 1.0f;  // m/s
+  float startSpeedMax = 2.0f;  // m/s
+  float spreadAngle = 25.0f;   // degrees, half-angle of the cone around the emit direction
+  Vec3 direction = kUp;        // emit direction in the object's space
+  float gravity = 0.0f;        // multiple of 9.81 m/s^2 pulling down
+  float drag = 0.0f;           // 1/s, velocity lost per second
+  float startSize = 0.1f;      // m
+  float endSize = 0.1f;        // m
   Vec4 startColor{1.0f};
   Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  bool additive = false;        // glowing (sparks) rather than blended (smoke)
+  bool additive = false;  // glowing (sparks) rather than blended (smoke)
   int maxParticles = 200;
 
   // Short bright streaks thrown back and down by a scraping tail.
@@ -37,10 +37,10 @@ struct ParticleSettings {
 };
 
 struct Particle {
-  Vec3 position;  // world
-  Vec3 velocity;  // m/s
-  float age;      // s
-  float lifetime; // s
+  Vec3 position;   // world
+  Vec3 velocity;   // m/s
+  float age;       // s
+  float lifetime;  // s
 };
 
 class ParticleSystem : public Component {

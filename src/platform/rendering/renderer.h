@@ -13,7 +13,7 @@ namespace rs {
 class Scene;
 
 struct RenderStats {
-  int drawCalls = 0;    // every draw call of the frame: shadow, scene, particles, effects, UI
+  int drawCalls = 0;  // every draw call of the frame: shadow, scene, particles, effects, UI
   size_t triangles = 0;
   int shadowCasters = 0;  // draws into the shadow map
   // The last frame rendered by any renderer.

@@ -19,7 +19,9 @@ void QualitySettings::Reset() {
   globalTextureMipmapLimit = 0;
 }
 
-PostProcessProfile::PostProcessProfile(const PostProcessProfile& other) { *this = other; }
+PostProcessProfile::PostProcessProfile(const PostProcessProfile& other) {
+  *this = other;
+}
 
 PostProcessProfile& PostProcessProfile::operator=(const PostProcessProfile& other) {
   if (this == &other) return *this;

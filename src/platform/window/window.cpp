@@ -44,7 +44,9 @@ std::vector<Window::EventListener>& Window::eventListeners() {
   return listeners;
 }
 
-Window* Window::Current() { return g_current; }
+Window* Window::Current() {
+  return g_current;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
   if (!InitVideo(error)) return nullptr;
@@ -145,6 +147,8 @@ void Window::PollEvents() {
   }
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+  SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace rs

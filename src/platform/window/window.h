@@ -21,7 +21,7 @@ namespace rs {
 
 struct WindowSettings {
   std::string title = "Roda Solta";
-  int width = 1280;   // window size in screen points
+  int width = 1280;  // window size in screen points
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
