@@ -1,19 +1,32 @@
 #include "bike/moto_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "bike/moto_rig.h"
 #include "bike/moto_sound.h"
 #include "controls/mobile_controller.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/rendering/particles.h"
 #include "platform/time.h"
 
 namespace rs {
 
-// The audio source type is only used through bike/skid_effects.cpp.
-AudioSource* FindSkidSound(GameObject* burnoutObject);
+namespace {
+const Vec3 kDown(0.0f, -1.0f, 0.0f);
+}  // namespace
+
+bool ButtonHeld(const MobileController* controls,
+                Ref<MobileButtonHandler> MobileController::*button) {
+  if (!controls) return false;
+  const MobileButtonHandler* b = (controls->*button).get();
+  return b && b->isPressed;
+}
 
 void MotoController::Awake() {
   if (BurnoutObject) {
-    skidSound = FindSkidSound(BurnoutObject.get());
+    skidSound = BurnoutObject->GetComponentInChildren<AudioSource>(true);
     skidParticle = BurnoutObject->GetComponentInChildren<ParticleSystem>(true);
   }
   // Stand the bike upright with its heading kept.
@@ -31,6 +44,7 @@ void MotoController::Start() {
   fWheelRb->SetMaxAngularVelocity(INFINITY);
   rWheelRb->SetMaxAngularVelocity(INFINITY);
   fPhysicsWheelConfigJoint = motoGeometry.fPhysicsWheel->GetComponent<ConfigurableJoint>();
+  // Whatever the scene named, the rear visual wheel is the rear physics wheel's first child.
   Transform* rear = motoGeometry.rPhysicsWheel->transform();
   motoGeometry.rVisualWheel = rear->childCount() > 0 ? rear->GetChild(0) : nullptr;
 }
@@ -39,13 +53,13 @@ void MotoController::FixedUpdate() {
   // 1. Speeds.
   const Vec3 v = rb->velocity();
   magnitude = glm::length(v);
-  speed = static_cast<float>(static_cast<int>(magnitude * multiplier));
+  speed = std::trunc(magnitude * multiplier);
   const Vec3 local = transform()->InverseTransformDirection(v);
   targetAngularDamping = 1000.0f;
   isReversing = local.z < -0.1f;
 
-  AnimateMoto();     // 2
-  Steer();           // 3
+  AnimateMoto();       // 2
+  Steer();             // 3
   SetLinearDamping();  // 4
 
   // 5. Unridden or engine off: the parked branch ends the step.
@@ -54,23 +68,23 @@ void MotoController::FixedUpdate() {
     return;
   }
   // 6. The impact test comes with the rider's fall; until then a collision changes nothing.
-  Gear();                               // 7
-  steerControls = Vec2(1.0f, 1.0f);     // 8
-  WheelieDisplay();                     // 9
+  Gear();                            // 7
+  steerControls = Vec2(1.0f, 1.0f);  // 8
+  WheelieDisplay();                  // 9
 
   // 10. The centre of mass slides back as the gear's band fills, unless steering.
   const float d = customSteerAxis == 0.0f ? 0.5f - (engineSettings.gearRatio - 1.0f) * 0.5f : 0.0f;
   const Vec3 com = centerOfMassOffset + Vec3(0.0f, 0.0f, d);
   if (com != rb->centerOfMass()) rb->SetCenterOfMass(com);
 
-  prevGear = currGear;  // 11
-  Drive();              // 12, 13
-  WheelGrip();          // 14, 15, 16
-  FlightTest();         // 17
-  WheelieControl();     // 18
-  Park(true);           // 19
-  Stoppie();            // 20
-  Burnout();            // 21
+  prevGear = currGear;                       // 11
+  Drive();                                   // 12, 13
+  WheelGrip();                               // 14, 15, 16
+  FlightTest();                              // 17
+  WheelieControl();                          // 18
+  Park(true);                                // 19
+  Stoppie();                                 // 20
+  Burnout();                                 // 21
   rb->SetAngularDrag(targetAngularDamping);  // 22
   PrevVelocity = local;
 }
@@ -82,15 +96,156 @@ void MotoController::Update() {
 
 void MotoController::OnCollisionEnter(const Collision&) {}
 
+void MotoController::Steer() {
+  const Vec3 e = transform()->eulerAngles();
+  const float s = steerAngle.Evaluate(magnitude) * customSteerAxis * (inBurnout ? 0.4f : 1.0f);
+  motoGeometry.fPhysicsWheel->transform()->SetRotation(Euler(e.x, e.y + s, 0.0f));
+  fPhysicsWheelConfigJoint->axis = Vec3(1.0f, 0.0f, 0.0f);
+}
+
+void MotoController::SetLinearDamping() {
+  if (isRagdolled) {
+    rb->SetDrag(100.0f);
+    rb->SetAngularDrag(100.0f);
+    return;
+  }
+  if (rawCustomAccelerationAxis != 0.0f ||
+      ButtonHeld(Controles.get(), &MobileController::wheelie)) {
+    rb->SetDrag(0.1f);
+    return;
+  }
+  const float kmh = magnitude * 3.6f;
+  if (kmh < 10.0f && kmh > 1.0f)
+    rb->SetDrag(2.0f);
+  else if (kmh < 1.0f)
+    rb->SetDrag(12.0f);
+}
+
+// A pedal counts as held through its button, or through the keyboard fallback's throttle,
+// brake or wheelie key: otherwise a bike ridden from the keyboard could never leave its
+// parked freeze.
+void MotoController::Park(bool ridden) {
+  const MobileController* c = Controles.get();
+  const bool forwardHeld = ButtonHeld(c, &MobileController::forward);
+  const bool wheelieHeld = ButtonHeld(c, &MobileController::wheelie);
+  if (!ridden) {
+    if (speed > -0.1f && speed < 0.1f && IsGrounded() && !forwardHeld && !wheelieHeld) {
+      SetKinematic(true);
+      rb->SetAngularDrag(targetAngularDamping);
+    }
+    return;
+  }
+  const bool keyboardPedal = rawCustomAccelerationAxis != 0.0f || wheelieInput;
+  if (forwardHeld || wheelieHeld || ButtonHeld(c, &MobileController::backward) || keyboardPedal) {
+    SetKinematic(false);
+  } else if (speed < 0.1f && IsGrounded()) {
+    SetKinematic(true);
+  }
+}
+
+void MotoController::Drive() {
+  const Vec3 fwd = transform()->forward();
+  const KeyedCurve& curve = engineSettings.accelerationCurve;
+  // 12. Drive.
+  if (rawCustomAccelerationAxis > 0.0f && !isAirborne)
+    rb->AddForce(fwd * curve.Evaluate(engineSettings.gearRatio), ForceMode::Force);
+  // 13. Reverse below reversingSpeed, then the brake while not yet rolling backwards.
+  if (rawCustomAccelerationAxis < 0.0f && !isAirborne) {
+    const float f = curve.Evaluate(customAccelerationAxis);
+    if (magnitude < engineSettings.reversingSpeed)
+      rb->AddForce(-fwd * (0.5f * f), ForceMode::Force);
+    if (!isReversing) rb->AddForce(-fwd * (2.0f * f), ForceMode::Force);
+  }
+}
+
+namespace {
+// Keeps 1 / (static + dynamic) of the wheel's sideways velocity, in the wheel's own frame.
+void SidewaysGrip(RigidBody& wheel, const Transform& frame, Vec2 friction) {
+  const float g = std::clamp(1.0f / (friction.x + friction.y), 0.0f, 1.0f);
+  const Quat q = frame.rotation();
+  Vec3 local = glm::inverse(q) * wheel.velocity();
+  local.x *= g;
+  wheel.SetVelocity(q * local);
+}
+}  // namespace
+
+void MotoController::WheelGrip() {
+  WheelFrictionSettings& w = wheelFrictionSettings;
+  // 14. The friction materials, every ridden step.
+  w.fPhysicMaterial->material.staticFriction = w.fFriction.x;
+  w.fPhysicMaterial->material.dynamicFriction = w.fFriction.y;
+  w.rPhysicMaterial->material.staticFriction = w.rFriction.x;
+  w.rPhysicMaterial->material.dynamicFriction = w.rFriction.y;
+
+  // 15. The steered front wheel loses its sideways slide: this is what turns the bike.
+  RaycastHit hit;
+  Transform* front = motoGeometry.fPhysicsWheel->transform();
+  if (BikeRay(front->position(), kDown, INFINITY, hit) && hit.distance < 0.8f)
+    SidewaysGrip(*fWheelRb, *front, w.fFriction);
+
+  // 16. The rear wheel: held still under the burnout, else the same grip.
+  Transform* rear = motoGeometry.rPhysicsWheel->transform();
+  if (!BikeRay(rear->position(), kDown, INFINITY, hit) || hit.distance >= 0.5f || RL) return;
+  Transform* visual = motoGeometry.rVisualWheel.get();
+  if (inBurnout) {
+    // The visual wheel stays on the body so it does not follow the braked physics wheel.
+    if (visual && visual->parent() == rear) visual->SetParent(transform(), true);
+    rWheelRb->SetVelocity(rWheelRb->velocity() * (1.0f - std::min(1.0f, Time::deltaTime * 10.1f)));
+  } else {
+    if (visual && visual->parent() != rear) {
+      visual->SetParent(rear, true);
+      visual->SetLocalRotation(kIdentity);
+      visual->SetLocalPosition(Vec3(0.0f));
+    }
+    SidewaysGrip(*rWheelRb, *rear, w.rFriction);
+  }
+}
+
+void MotoController::FlightTest() {
+  RaycastHit hit;
+  if (BikeRay(transform()->position() + Vec3(0.0f, 1.0f, 0.0f), kDown, INFINITY, hit))
+    isAirborne = hit.distance > 1.5f;
+}
+
+void MotoController::Stoppie() {
+  Transform* rear = motoGeometry.rPhysicsWheel->transform();
+  RaycastRL = !BikeRay(rear->position(), transform()->rotation() * kDown, 1.0f);
+  if (!RL) return;
+  if (ButtonHeld(Controles.get(), &MobileController::backward) && !isOnWheelie && speed > 2.0f &&
+      speed < 60.0f && !isReversing) {
+    targetAngularDamping = 8.0f;
+    rb->SetConstraints(kFreezeRotationY | kFreezeRotationZ);
+    wheeliePower = 45.0f;
+    rb->AddTorque(wheeliePower * LiftDirection(transform()->forward(), -4.1f),
+                  ForceMode::Acceleration);
+  }
+  if (!RaycastRL && rb->constraints() != kFreezeNone) rb->SetConstraints(kFreezeNone);
+}
+
+void MotoController::Burnout() {
+  if (inBurnout && speed > 0.1f) {
+    Transform* t = transform();
+    const Vec3 pivot = t->position() + t->rotation() * BurnoutObject->transform()->localPosition();
+    float s = speed < 5.0f ? 0.0f : (std::min(speed, 50.0f) - 5.0f) / 45.0f;
+    s = std::clamp(s, 0.0f, 1.0f);
+    // 66 degrees a second at full steering when slow, 42 from speed 50 up.
+    const float degrees = Time::deltaTime * customSteerAxis * (55.0f - 20.0f * s) * 1.2f;
+    const Quat turn = AngleAxis(degrees, kUp);
+    t->SetPositionAndRotation(pivot + turn * (t->position() - pivot), turn * t->rotation());
+    if (skidSound && !skidSound->isPlaying()) skidSound->Play();
+    if (skidParticle && !skidParticle->isPlaying()) skidParticle->Play();
+  } else {
+    if (skidSound && skidSound->isPlaying()) skidSound->Stop();
+    if (skidParticle && skidParticle->isPlaying()) skidParticle->Stop();
+  }
+}
+
 bool MotoController::IsGrounded() {
   const auto* sphere = motoGeometry.fPhysicsWheel->GetComponent<SphereCollider>();
   const float len = sphere ? sphere->radius() : 0.0f;
-  const uint32_t mask = kAllLayers & ~LayerBit(kIgnoreRaycastLayer);
-  const Vec3 down(0.0f, -1.0f, 0.0f);
-  const bool front = Physics::Raycast(motoGeometry.fPhysicsWheel->transform()->position(), down,
-                                      len, mask, QueryTriggers::Ignore);
-  const bool rear = Physics::Raycast(motoGeometry.rPhysicsWheel->transform()->position(), down,
-                                     len, mask, QueryTriggers::Ignore);
+  // Both rays are always cast.
+  const bool front = BikeRay(motoGeometry.fPhysicsWheel->transform()->position(), kDown, len);
+  const bool rear = BikeRay(motoGeometry.rPhysicsWheel->transform()->position(), kDown, len);
   return front && rear;
 }
 

@@ -85,6 +85,7 @@ class MotoController : public Component {
   float rewardGrau = 0.0f;          // reais earned in the current wheelie, not yet paid
 
   Vec3 PrevVelocity{0.0f};   // body-local velocity of the last ridden step
+  int catalogueIndex = 0;    // the bike's place in the catalogue (and in the store's keys)
   bool isRagdolled = false;  // set for a while after a crash
 
   float turnLeanAmount = 0.0f;      // deg, roll from steering lean
