@@ -85,7 +85,7 @@ class Light : public Component {
   float intensity = 1.0f;
   LightShadows shadows = LightShadows::Hard;
   float shadowStrength = 0.75f;  // [0, 1]: 1 leaves shadowed places with ambient light only
-  float shadowBias = 0.002f;     // in shadow-map depth units
+  float shadowBias = 0.05f;      // m along the sun's rays, against shadow acne
 
   // The first active, enabled light in the active scene, or null.
   static Light* sun();

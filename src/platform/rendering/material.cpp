@@ -57,4 +57,30 @@ void Material::SetFloat(const std::string& property, float value) {
   floats_[property] = value;
 }
 
+std::vector<MipLevel> BuildMipChain(const Texture& texture, int dropLevels) {
+  std::vector<MipLevel> chain;
+  chain.push_back({texture.width(), texture.height(), texture.pixels()});
+  while (chain.back().width > 1 || chain.back().height > 1) {
+    const MipLevel& a = chain.back();
+    MipLevel b{std::max(1, a.width / 2), std::max(1, a.height / 2), {}};
+    b.rgba.resize(size_t(b.width) * b.height * 4);
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              const int sx = std::min(a.width - 1, x * 2 + dx);
+              const int sy = std::min(a.height - 1, y * 2 + dy);
+              sum += a.rgba[(size_t(sy) * a.width + sx) * 4 + c];
+            }
+          b.rgba[(size_t(y) * b.width + x) * 4 + c] = uint8_t((sum + 2) / 4);
+        }
+    chain.push_back(std::move(b));
+  }
+  const int drop = std::clamp(dropLevels, 0, int(chain.size()) - 1);
+  chain.erase(chain.begin(), chain.begin() + drop);
+  return chain;
+}
+
 }  // namespace rs

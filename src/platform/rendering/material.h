@@ -67,4 +67,15 @@ class Material {
 
 using MaterialRef = std::shared_ptr<Material>;
 
+// One level of a texture's mipmap chain, RGBA8.
+struct MipLevel {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+// The texture's levels down to 1x1, each a 2x2 box average of the one before, with the
+// first dropLevels levels left out (never dropping the last one): what the renderer
+// uploads under a global mipmap limit.
+std::vector<MipLevel> BuildMipChain(const Texture& texture, int dropLevels);
+
 }  // namespace rs

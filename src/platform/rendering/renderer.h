@@ -15,7 +15,9 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;  // every draw call of the frame: shadow, scene, particles, effects, UI
   size_t triangles = 0;
-  int shadowCasters = 0;  // draws into the shadow map
+  int shadowCasters = 0;      // draws into the shadow map
+  double milliseconds = 0.0;  // CPU time of the last Render call, GL work included up to the
+                              // point the driver returned (llvmpipe renders synchronously)
   // The last frame rendered by any renderer.
   static RenderStats& last();
 };
@@ -24,18 +26,26 @@ class Renderer {
  public:
   using GetProcAddress = void* (*)(const char* name);
   // Loads the GL functions and builds the shaders. Null and the reason in error when the
-  // context lacks something we need.
+  // context lacks something we need. The first renderer made becomes Current().
   static std::unique_ptr<Renderer> Create(GetProcAddress getProc, bool gles, std::string& error);
-  virtual ~Renderer() = default;
+  // The renderer of the open window, or null (headless).
+  static Renderer* Current();
+  virtual ~Renderer();
 
-  // Draws the scene into the default framebuffer at this size in pixels.
+  // Draws the scene, then the interface's current draw list, into the default framebuffer
+  // at this size in pixels.
   virtual void Render(Scene& scene, int width, int height) = 0;
   // The default framebuffer as drawn so far this frame (call before presenting).
   virtual RgbImage Capture() = 0;
   const RenderStats& stats() const { return stats_; }
 
  protected:
+  Renderer();
   RenderStats stats_;
 };
+
+// Draws the active scene again as it stands and returns the picture: what a screenshot
+// button saves. An empty image when nothing renders (headless, or no active scene).
+RgbImage CaptureScreen();
 
 }  // namespace rs
