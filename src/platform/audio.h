@@ -87,9 +87,12 @@ class AudioSource : public Component {
   float devicePlaybackTime() const;
 
   bool loop = false;
-  bool playOnAwake = true;  ///< starts playing when enabled
-  float spatialBlend = 0.0f;  ///< 0 = 2D (heard the same anywhere), 1 = 3D at the object
-  float minDistance = 1.0f;   ///< m: full volume inside, then falls off with 1/distance
+  // Starts playing at the end of the frame in which the source was enabled (created, or its
+  // object activated), if it has a clip by then and was not started or stopped meanwhile.
+  // Engine and effect sources that the game starts itself set this to false.
+  bool playOnAwake = true;
+  float spatialBlend = 0.0f;   ///< 0 = 2D (heard the same anywhere), 1 = 3D at the object
+  float minDistance = 1.0f;    ///< m: full volume inside, then falls off with 1/distance
   float maxDistance = 500.0f;  ///< m: no further fall-off beyond
 
   // Spectrum of what the source plays right now: the last 2 × bins samples up to the play
@@ -118,10 +121,11 @@ class AudioSource : public Component {
   bool playing_ = false;
   bool startedThisFrame_ = false;
   bool seekPending_ = false;
-  unsigned source_ = 0;       // mixer source, made on first play
-  int sourceDevice_ = 0;      // which opening of the device it belongs to
+  unsigned source_ = 0;   // mixer source, made on first play
+  int sourceDevice_ = 0;  // which opening of the device it belongs to
   class AudioScene* scene_ = nullptr;
   mutable bool warnedBadSpectrum_ = false;
+  bool awakePlayPending_ = false;  // enabled since the last audio frame: playOnAwake applies
 };
 
 // Hears the scene; sits on the camera object. The first enabled listener of the active scene

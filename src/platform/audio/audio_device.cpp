@@ -20,8 +20,12 @@ std::unique_ptr<AudioDevice> g_device;
 int g_openings = 0;
 int g_current = 0;  // opening of the device in g_device, 0 when none
 
-ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* Dev(void* p) {
+  return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Ctx(void* p) {
+  return static_cast<ALCcontext*>(p);
+}
 
 struct LoopbackFunctions {
   LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
@@ -49,7 +53,9 @@ AudioDevice& AudioDevice::Get() {
   return *g_device;
 }
 
-bool AudioDevice::IsCurrent(int opening) { return opening != 0 && opening == g_current; }
+bool AudioDevice::IsCurrent(int opening) {
+  return opening != 0 && opening == g_current;
+}
 
 void AudioDevice::Close() {
   g_device.reset();
@@ -57,6 +63,7 @@ void AudioDevice::Close() {
 }
 
 AudioDevice::~AudioDevice() {
+  if (opening_ == g_current) g_current = 0;
   if (context_) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Ctx(context_));
@@ -95,8 +102,13 @@ AudioDevice& AudioDevice::OpenOutput(const char* name) {
     // discards them, like OpenAL's null output.
     LoopbackFunctions lb = Loopback();
     if (lb.ok()) d->device_ = lb.open(nullptr);
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                              ALC_FLOAT_SOFT, ALC_FREQUENCY, 48000, 0};
+    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                              ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT,
+                              ALC_FLOAT_SOFT,
+                              ALC_FREQUENCY,
+                              48000,
+                              0};
     if (d->device_ && !d->OpenContext(attributes)) {
       alcCloseDevice(Dev(d->device_));
       d->device_ = nullptr;
@@ -119,12 +131,16 @@ AudioDevice& AudioDevice::OpenLoopback(int sampleRate) {
   d->kind_ = Kind::Loopback;
   d->name_ = "loopback";
   LoopbackFunctions lb = Loopback();
-  const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                            ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+  const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            sampleRate,
+                            0};
   if (lb.ok()) d->device_ = lb.open(nullptr);
-  if (d->device_ &&
-      !(lb.supported(Dev(d->device_), sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) &&
-        d->OpenContext(attributes))) {
+  if (d->device_ && !(lb.supported(Dev(d->device_), sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) &&
+                      d->OpenContext(attributes))) {
     alcCloseDevice(Dev(d->device_));
     d->device_ = nullptr;
   }
@@ -144,6 +160,16 @@ bool AudioDevice::Render(float* interleavedStereo, int frames) {
   static const LoopbackFunctions lb = Loopback();
   lb.render(Dev(device_), interleavedStereo, frames);
   return true;
+}
+
+void AudioDevice::Discard(float realSeconds) {
+  if (kind_ != Kind::Silent || !device_ || !(realSeconds > 0.0f)) return;
+  static const LoopbackFunctions lb = Loopback();
+  discardDebt_ += double(std::min(realSeconds, 1.0f)) * sampleRate_;
+  const int frames = int(discardDebt_);
+  discardDebt_ -= frames;
+  scratch_.resize(size_t(std::max(frames, 1)) * 2);
+  if (frames > 0) lb.render(Dev(device_), scratch_.data(), frames);
 }
 
 unsigned AudioDevice::CreateSource() {
@@ -196,6 +222,8 @@ void AudioDevice::SetListenerGain(float gain) {
   if (context_) alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
-int AudioSettings::outputSampleRate() { return AudioDevice::Get().sampleRate(); }
+int AudioSettings::outputSampleRate() {
+  return AudioDevice::Get().sampleRate();
+}
 
 }  // namespace rs

@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <string>
+#include <vector>
 
 namespace rs {
 
@@ -36,6 +37,9 @@ class AudioDevice {
 
   // Loopback only: mixes frames of interleaved stereo floats. False on other kinds.
   bool Render(float* interleavedStereo, int frames);
+  // Silent only: mixes realSeconds of sound and throws it away, so the mixer's sources move
+  // on as they would on OpenAL's null output. Nothing on other kinds.
+  void Discard(float realSeconds);
 
   // Mixer objects; 0 when the mixer cannot make one (the source still works, silently).
   unsigned CreateSource();
@@ -59,6 +63,8 @@ class AudioDevice {
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
   bool warnedSources_ = false;
+  double discardDebt_ = 0.0;  // frames owed to Discard, below one
+  std::vector<float> scratch_;
 };
 
 }  // namespace rs

@@ -1,0 +1,58 @@
+#include "platform/audio/audio_scene.h"
+
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/time.h"
+
+namespace rs {
+
+AudioScene::~AudioScene() {
+  // The scene's objects are gone by now; sources that outlive it (none should) forget it.
+  for (AudioSource* s : sources_) s->scene_ = nullptr;
+}
+
+void AudioScene::Add(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+    sources_.push_back(source);
+}
+
+void AudioScene::Remove(AudioSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+ListenerPose AudioScene::Listener() const {
+  ListenerPose pose;
+  const Transform* t = nullptr;
+  for (AudioListener* l : scene_.FindObjectsOfType<AudioListener>())
+    if (l->isActiveAndEnabled()) {
+      t = l->transform();
+      break;
+    }
+  if (!t && listenerFallback) t = listenerFallback();
+  if (t) {
+    pose.position = t->position();
+    pose.rotation = t->rotation();
+  }
+  return pose;
+}
+
+void AudioScene::LateFrame() {
+  Advance(Time::unscaledDeltaTime);
+}
+
+void AudioScene::Advance(float realSeconds) {
+  AudioDevice& device = AudioDevice::Get();
+  device.SetListenerGain(AudioListener::volume);
+  const ListenerPose listener = Listener();
+  // Sources may stop or start others only through the game's callbacks, not from here, so
+  // the list does not change while it is walked.
+  for (AudioSource* s : sources_) {
+    s->Advance(realSeconds);
+    s->Sync(listener.position, listener.rotation);
+  }
+  device.Discard(realSeconds);
+}
+
+}  // namespace rs

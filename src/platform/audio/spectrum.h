@@ -1,0 +1,29 @@
+#pragma once
+// The frequency analysis behind AudioSource::GetSpectrumData.
+//
+// A plain transform of 2 × bins samples smears a low note over several bins (a Blackman-Harris
+// window's main lobe is 8 transform lines wide), which would put a 60 Hz bass in bins 0 to 4.
+// So the transform is longer, kSpectrumMinSamples at least, and each output bin gathers the
+// energy of the lines inside its band: out[i] covers [i, i + 1) × rate / (2 × bins), and a sine
+// inside one band shows there with its own amplitude.
+
+#include <vector>
+
+namespace rs {
+
+enum class FFTWindow;
+
+constexpr int kSpectrumMinSamples = 8192;
+
+// Samples the analysis of `bins` bins reads: a multiple of 2 × bins, at least
+// kSpectrumMinSamples.
+int SpectrumSampleCount(int bins);
+
+// Window weight of sample i of n.
+float WindowWeight(FFTWindow window, int i, int n);
+
+// out[0, bins) from samples[0, SpectrumSampleCount(bins)), oldest first. Main thread only
+// (the transform plans are cached).
+void BandSpectrum(const float* samples, int bins, FFTWindow window, float* out);
+
+}  // namespace rs

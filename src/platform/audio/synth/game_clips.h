@@ -1,0 +1,23 @@
+#pragma once
+// The clips the game plays, synthesised once (on the first call, which the game makes at
+// start-up) and shared by every source that plays them.
+
+#include <memory>
+
+namespace rs {
+
+class AudioClip;
+
+struct GameClips {
+  std::shared_ptr<const AudioClip> bikeEngine;  ///< loop, the bike's running note at pitch 1
+  std::shared_ptr<const AudioClip> carEngine;   ///< loop, the car's running note at pitch 1
+  std::shared_ptr<const AudioClip> starter;     ///< one shot, 0.8 s: whine, then the catch
+  std::shared_ptr<const AudioClip> skid;        ///< loop, tyre squeal
+  std::shared_ptr<const AudioClip> scrape;      ///< loop, the tail on the road
+  std::shared_ptr<const AudioClip> impact;      ///< one shot, 0.4 s
+  std::shared_ptr<const AudioClip> music;       ///< loop, 8 s, the town loudspeaker
+
+  static const GameClips& Get();
+};
+
+}  // namespace rs

@@ -1,0 +1,321 @@
+#include "platform/audio/synth/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace rs::synth {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Small deterministic noise source of our own, so that making clips never disturbs the game's
+// random sequence.
+class Noise {
+ public:
+  explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
+  float Next() {  // uniform in [-1, 1)
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return float(state_ >> 8) / float(1 << 23) - 1.0f;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+int Frames(float seconds, int rate) {
+  return std::max(1, int(std::lround(seconds * rate)));
+}
+
+// One-pole low-pass coefficient for a cut-off in Hz.
+float LowPassCoefficient(float cutoffHz, int rate) {
+  return 1.0f - std::exp(-kTwoPi * cutoffHz / float(rate));
+}
+
+// White noise low-passed around the loop: the filter runs over the buffer twice and keeps the
+// second pass, so the state at the start equals the state at the end and the loop has no seam.
+std::vector<float> LoopedNoise(int frames, float cutoffHz, int rate, uint32_t seed) {
+  Noise n(seed);
+  std::vector<float> white(static_cast<size_t>(frames));
+  for (float& s : white) s = n.Next();
+  std::vector<float> out(static_cast<size_t>(frames));
+  const float a = LowPassCoefficient(cutoffHz, rate);
+  float y = 0.0f;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < frames; ++i) {
+      y += a * (white[size_t(i)] - y);
+      out[size_t(i)] = y;
+    }
+  return out;
+}
+
+// Removes the mean and scales so that the largest magnitude is `peak`.
+void Normalise(std::vector<float>& s, float peak) {
+  double mean = 0.0;
+  for (float v : s) mean += v;
+  mean /= double(std::max<size_t>(1, s.size()));
+  float big = 0.0f;
+  for (float& v : s) {
+    v -= float(mean);
+    big = std::max(big, std::fabs(v));
+  }
+  if (big > 0.0f)
+    for (float& v : s) v *= peak / big;
+}
+
+// Soft fades at both ends of a one-shot clip (s), so it starts and ends without a click.
+void FadeEnds(std::vector<float>& s, int rate, float inSeconds, float outSeconds) {
+  const int in = std::min<int>(int(s.size()), Frames(inSeconds, rate));
+  const int out = std::min<int>(int(s.size()), Frames(outSeconds, rate));
+  for (int i = 0; i < in; ++i) s[size_t(i)] *= float(i) / float(in);
+  for (int i = 0; i < out; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(out);
+}
+
+float Envelope(float t, float attack, float decayPerSecond) {
+  if (t < 0.0f) return 0.0f;
+  const float a = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
+  return a * std::exp(-decayPerSecond * t);
+}
+
+}  // namespace
+
+std::vector<float> Tone(float hz, float seconds, int rate, float amplitude) {
+  std::vector<float> s(static_cast<size_t>(Frames(seconds, rate)));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = amplitude * std::sin(kTwoPi * hz * float(double(i) / rate));
+  return s;
+}
+
+std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
+  const int frames = Frames(r.seconds, rate);
+  std::vector<float> s(static_cast<size_t>(frames));
+  const std::vector<float> noise = LoopedNoise(frames, r.noiseCutoff, rate, r.seed);
+  // Fixed phases per harmonic give the note its shape; they change nothing at the seam
+  // because every harmonic runs whole cycles.
+  Noise phases(r.seed * 7919u + 3u);
+  std::vector<float> phase(r.harmonics.size());
+  for (float& p : phase) p = 0.5f * kTwoPi * phases.Next();
+  for (int i = 0; i < frames; ++i) {
+    // Phase from the frame index over the whole loop keeps the cycles exact.
+    const double t = double(i) / rate;
+    const float cycle = float(std::fmod(t * r.fundamental, 2.0));  // two firings per cycle
+    const float phi = kTwoPi * cycle;
+    float v = 0.0f;
+    for (size_t k = 0; k < r.harmonics.size(); ++k)
+      v += r.harmonics[k] * std::sin(float(k + 1) * phi + phase[k]);
+    // The four-stroke's uneven firing: every other pulse a little weaker.
+    v *= 1.0f + r.wobble * std::sin(0.5f * phi);
+    // Combustion hiss, strongest at each firing.
+    const float burst = std::pow(0.5f + 0.5f * std::sin(phi), 3.0f);
+    v += r.noise * 4.0f * noise[size_t(i)] * (0.3f + burst);
+    s[size_t(i)] = v;
+  }
+  Normalise(s, r.peak);
+  return s;
+}
+
+EngineRecipe BikeEngineRecipe() {
+  EngineRecipe r;
+  r.fundamental = 56.0f;
+  r.seconds = 1.0f;
+  r.harmonics = {1.0f, 0.42f, 0.26f, 0.16f, 0.1f, 0.06f, 0.04f};
+  r.wobble = 0.2f;
+  r.noise = 0.08f;
+  r.noiseCutoff = 2200.0f;
+  r.seed = 11;
+  return r;
+}
+
+EngineRecipe CarEngineRecipe() {
+  EngineRecipe r;
+  r.fundamental = 42.0f;
+  r.seconds = 1.0f;
+  r.harmonics = {1.0f, 0.5f, 0.2f, 0.22f, 0.08f, 0.05f};
+  r.wobble = 0.06f;
+  r.noise = 0.05f;
+  r.noiseCutoff = 1200.0f;
+  r.seed = 23;
+  return r;
+}
+
+std::vector<float> Starter(int rate) {
+  const int frames = Frames(0.8f, rate);
+  std::vector<float> s(static_cast<size_t>(frames));
+  const std::vector<float> hiss = LoopedNoise(frames, 3000.0f, rate, 31);
+  const EngineRecipe engine = BikeEngineRecipe();
+  double whinePhase = 0.0;
+  for (int i = 0; i < frames; ++i) {
+    const float t = float(double(i) / rate);
+    // The starter motor spins up from 180 to 320 Hz and fades as the engine takes over.
+    const float spin = std::min(1.0f, t / 0.5f);
+    const float whineHz = 180.0f + 140.0f * std::sqrt(spin);
+    whinePhase += double(whineHz) / rate;
+    const float w = std::tanh(2.5f * std::sin(kTwoPi * float(std::fmod(whinePhase, 1.0))));
+    // Cranking: each compression slows the motor, heard as a 12 Hz chug.
+    const float chug = 0.75f + 0.25f * std::sin(kTwoPi * 12.0f * t);
+    const float whineGain = t < 0.5f ? 0.5f : 0.5f * std::exp(-(t - 0.5f) * 14.0f);
+    float v = whineGain * w * chug + 0.06f * hiss[size_t(i)];
+    // The catch: three firings, then the running note swelling in.
+    if (t >= 0.45f) {
+      const float c = t - 0.45f;
+      float pulses = 0.0f;
+      for (int p = 0; p < 3; ++p) pulses += Envelope(c - 0.06f * float(p), 0.002f, 40.0f);
+      const float phi = kTwoPi * engine.fundamental * c;
+      float note = 0.0f;
+      for (size_t k = 0; k < engine.harmonics.size(); ++k)
+        note += engine.harmonics[k] * std::sin(float(k + 1) * phi);
+      const float swell = std::min(1.0f, c / 0.25f);
+      v += 0.6f * pulses * std::sin(kTwoPi * 70.0f * c) + 0.45f * swell * note;
+    }
+    s[size_t(i)] = v;
+  }
+  Normalise(s, 0.85f);
+  FadeEnds(s, rate, 0.005f, 0.03f);
+  return s;
+}
+
+std::vector<float> SkidLoop(int rate) {
+  const int frames = Frames(1.0f, rate);
+  std::vector<float> s(static_cast<size_t>(frames));
+  const std::vector<float> low = LoopedNoise(frames, 800.0f, rate, 41);
+  const std::vector<float> high = LoopedNoise(frames, 4000.0f, rate, 43);
+  for (int i = 0; i < frames; ++i) {
+    const double t = double(i) / rate;
+    // 1100 Hz wavering ±40 Hz six times a second; both run whole cycles in the second.
+    const double phase = 1100.0 * t - (40.0 / (2.0 * 6.0 * std::numbers::pi)) *
+                                          std::cos(2.0 * std::numbers::pi * 6.0 * t);
+    const float squeal = std::sin(kTwoPi * float(std::fmod(phase, 1.0)));
+    const float second = std::sin(kTwoPi * float(std::fmod(2.0 * phase, 1.0)));
+    // The band between the two noises: the rubber's hiss.
+    const float band = high[size_t(i)] - low[size_t(i)];
+    const float flutter = 0.8f + 0.2f * std::sin(kTwoPi * 9.0f * float(t));
+    s[size_t(i)] = flutter * (0.55f * squeal + 0.15f * second) + 1.6f * band;
+  }
+  Normalise(s, 0.7f);
+  return s;
+}
+
+std::vector<float> ScrapeLoop(int rate) {
+  const int frames = Frames(1.0f, rate);
+  std::vector<float> s(static_cast<size_t>(frames));
+  const std::vector<float> grind = LoopedNoise(frames, 6000.0f, rate, 51);
+  const std::vector<float> body = LoopedNoise(frames, 500.0f, rate, 53);
+  Noise crackle(57);
+  for (int i = 0; i < frames; ++i) {
+    const float t = float(double(i) / rate);
+    // Roughness of the road: the grind swells 17 and 29 times a second.
+    const float rough =
+        0.6f + 0.25f * std::sin(kTwoPi * 17.0f * t) + 0.15f * std::sin(kTwoPi * 29.0f * t + 1.0f);
+    float v = rough * (grind[size_t(i)] - body[size_t(i)]) * 2.0f + 0.8f * body[size_t(i)];
+    // Sparse clicks of grit; away from the seam so the loop stays smooth.
+    const float c = crackle.Next();
+    if (c > 0.9985f && i > 64 && i < frames - 64) v += 0.8f * crackle.Next();
+    s[size_t(i)] = v;
+  }
+  Normalise(s, 0.7f);
+  return s;
+}
+
+std::vector<float> Impact(int rate) {
+  const int frames = Frames(0.4f, rate);
+  std::vector<float> s(static_cast<size_t>(frames));
+  const std::vector<float> noise = LoopedNoise(frames, 2500.0f, rate, 61);
+  double phase = 0.0;
+  for (int i = 0; i < frames; ++i) {
+    const float t = float(double(i) / rate);
+    const float hz = 55.0f + 60.0f * std::exp(-t * 25.0f);  // the thump drops in pitch
+    phase += double(hz) / rate;
+    const float thump =
+        std::sin(kTwoPi * float(std::fmod(phase, 1.0))) * Envelope(t, 0.002f, 11.0f);
+    const float crack = noise[size_t(i)] * Envelope(t, 0.0005f, 45.0f) * 3.0f;
+    s[size_t(i)] = thump + crack;
+  }
+  Normalise(s, 0.9f);
+  FadeEnds(s, rate, 0.0005f, 0.02f);
+  return s;
+}
+
+std::vector<float> MusicLoop(int rate) {
+  constexpr float kBeat = 0.5f;  // s, 120 beats a minute
+  constexpr int kBeats = 16;
+  const int frames = Frames(kBeat * kBeats, rate);
+  std::vector<float> s(size_t(frames), 0.0f);
+  const std::vector<float> hatNoise = LoopedNoise(frames, 9000.0f, rate, 71);
+  const std::vector<float> hatLow = LoopedNoise(frames, 3000.0f, rate, 73);
+
+  // Adds a voice that starts at `start` s for `length` s. Notes wrap round the loop so a tail
+  // that runs past the end is heard at the start, as it would be when the loop repeats.
+  auto add = [&](float start, float length, auto&& voice) {
+    const int first = int(std::lround(start * rate));
+    const int count = Frames(length, rate);
+    for (int j = 0; j < count; ++j) {
+      const float t = float(double(j) / rate);
+      s[size_t((first + j) % frames)] += voice(t, j);
+    }
+  };
+
+  // Bass: eighth notes in E minor, one bar per chord (E, C, D, B under a steady pulse).
+  // Every fundamental is between 41.2 Hz (E1) and 82.41 Hz (E2).
+  const float bar[4][8] = {
+      {41.20f, 41.20f, 82.41f, 41.20f, 49.00f, 41.20f, 61.74f, 55.00f},
+      {65.41f, 65.41f, 65.41f, 49.00f, 65.41f, 65.41f, 73.42f, 65.41f},
+      {73.42f, 73.42f, 55.00f, 73.42f, 73.42f, 61.74f, 73.42f, 82.41f},
+      {61.74f, 61.74f, 61.74f, 46.25f, 61.74f, 61.74f, 55.00f, 49.00f},
+  };
+  for (int b = 0; b < 4; ++b)
+    for (int n = 0; n < 8; ++n) {
+      const float hz = bar[b][n];
+      add(float(b * 4 + n / 2.0f) * kBeat, kBeat * 0.48f, [hz](float t, int) {
+        const float env = Envelope(t, 0.004f, 3.0f) * std::min(1.0f, (0.24f - t) / 0.02f);
+        const float phi = kTwoPi * hz * t;
+        return 0.5f * std::max(0.0f, env) * (std::sin(phi) + 0.3f * std::sin(2.0f * phi));
+      });
+    }
+
+  // Kick on every beat, hats between.
+  for (int beat = 0; beat < kBeats; ++beat) {
+    add(float(beat) * kBeat, 0.3f, [](float t, int) {
+      // 140 Hz falling to 50 Hz: the phase is the integral of 50 + 90 e^(-30 t).
+      const float phase = 50.0f * t + 90.0f * (1.0f - std::exp(-t * 30.0f)) / 30.0f;
+      return 0.45f * Envelope(t, 0.001f, 14.0f) * std::sin(kTwoPi * phase);
+    });
+    const int at = int(std::lround((float(beat) + 0.5f) * kBeat * rate));
+    add(float(beat) * kBeat + kBeat * 0.5f, 0.08f, [&, at](float t, int j) {
+      const size_t k = size_t((at + j) % frames);
+      return 0.35f * Envelope(t, 0.0005f, 60.0f) * (hatNoise[k] - hatLow[k]) * 3.0f;
+    });
+  }
+
+  // Chords, one per bar (Em, C, D, Bm), soft and held.
+  const float chords[4][3] = {{164.81f, 196.0f, 246.94f},
+                              {130.81f, 164.81f, 196.0f},
+                              {146.83f, 185.0f, 220.0f},
+                              {123.47f, 146.83f, 185.0f}};
+  for (int b = 0; b < 4; ++b)
+    add(float(b * 4) * kBeat, 4.0f * kBeat, [&, b](float t, int) {
+      const float env = std::min(1.0f, t / 0.05f) * std::min(1.0f, (2.0f - t) / 0.1f);
+      float v = 0.0f;
+      for (float hz : chords[b])
+        v += std::sin(kTwoPi * hz * t) + 0.2f * std::sin(kTwoPi * 2.0f * hz * t);
+      return 0.06f * std::max(0.0f, env) * v;
+    });
+
+  // A short lead phrase on the off-bars.
+  const float lead[8] = {329.63f, 392.0f, 440.0f, 392.0f, 493.88f, 440.0f, 392.0f, 329.63f};
+  for (int n = 0; n < 8; ++n) {
+    const float hz = lead[n];
+    add(float(2 + (n / 4) * 8 + (n % 4) * 0.5f) * kBeat, kBeat * 0.45f, [hz](float t, int) {
+      const float env = Envelope(t, 0.01f, 5.0f) * std::min(1.0f, (0.225f - t) / 0.02f);
+      const float sq = std::tanh(3.0f * std::sin(kTwoPi * hz * t));
+      return 0.08f * std::max(0.0f, env) * sq;
+    });
+  }
+
+  Normalise(s, 0.85f);
+  return s;
+}
+
+}  // namespace rs::synth
