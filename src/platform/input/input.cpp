@@ -11,10 +11,12 @@ namespace rs {
 namespace {
 
 struct Queued {
-  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Text, PadAxis } kind;
+  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Text, PadAxis };
+  explicit Queued(Kind k) : kind(k) {}
+  Kind kind;
   std::string name;  // key name or text
   bool down = false;
-  int id = 0;        // finger id or mouse button
+  int id = 0;  // finger id or mouse button
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0.0f};
   float value = 0.0f;
@@ -39,11 +41,30 @@ State& S() {
 
 const std::set<std::string>& KnownKeys() {
   static const std::set<std::string> keys = [] {
-    std::set<std::string> k = {"space",     "escape",     "return",    "tab",       "backspace",
-                               "delete",    "up",         "down",      "left",      "right",
-                               "leftshift", "rightshift", "leftctrl",  "rightctrl", "leftalt",
-                               "rightalt",  "pada",       "padb",      "padx",      "pady",
-                               "padstart",  "padback",    "padleftshoulder",        "padrightshoulder"};
+    std::set<std::string> k = {"space",
+                               "escape",
+                               "return",
+                               "tab",
+                               "backspace",
+                               "delete",
+                               "up",
+                               "down",
+                               "left",
+                               "right",
+                               "leftshift",
+                               "rightshift",
+                               "leftctrl",
+                               "rightctrl",
+                               "leftalt",
+                               "rightalt",
+                               "pada",
+                               "padb",
+                               "padx",
+                               "pady",
+                               "padstart",
+                               "padback",
+                               "padleftshoulder",
+                               "padrightshoulder"};
     for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
     for (int i = 1; i <= 12; ++i) k.insert("f" + std::to_string(i));
@@ -54,7 +75,8 @@ const std::set<std::string>& KnownKeys() {
 
 Touch* FindTouch(int id) {
   for (Touch& t : S().touches)
-    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+      return &t;
   return nullptr;
 }
 
@@ -139,7 +161,9 @@ float KeyAxis(const char* negative1, const char* negative2, const char* positive
 
 }  // namespace
 
-int Input::touchCount() { return int(S().touches.size()); }
+int Input::touchCount() {
+  return int(S().touches.size());
+}
 
 const Touch& Input::GetTouch(int index) {
   if (index < 0 || index >= touchCount())
@@ -147,8 +171,12 @@ const Touch& Input::GetTouch(int index) {
   return S().touches[size_t(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
-const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointerEvents; }
+const std::vector<Touch>& Input::touches() {
+  return S().touches;
+}
+const std::vector<PointerEvent>& Input::pointerEvents() {
+  return S().pointerEvents;
+}
 
 float Input::GetAxis(std::string_view name) {
   const State& s = S();
@@ -158,26 +186,42 @@ float Input::GetAxis(std::string_view name) {
   return 0.0f;
 }
 
-bool Input::GetKey(std::string_view name) { return S().held.count(CanonicalKeyName(name)) > 0; }
-bool Input::GetKeyDown(std::string_view name) { return S().down.count(CanonicalKeyName(name)) > 0; }
-bool Input::GetKeyUp(std::string_view name) { return S().up.count(CanonicalKeyName(name)) > 0; }
+bool Input::GetKey(std::string_view name) {
+  return S().held.count(CanonicalKeyName(name)) > 0;
+}
+bool Input::GetKeyDown(std::string_view name) {
+  return S().down.count(CanonicalKeyName(name)) > 0;
+}
+bool Input::GetKeyUp(std::string_view name) {
+  return S().up.count(CanonicalKeyName(name)) > 0;
+}
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[size_t(b)]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[size_t(b)]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[size_t(b)]; }
-Vec2 Input::mousePosition() { return S().mouse; }
-const std::string& Input::inputString() { return S().text; }
+bool Input::GetMouseButton(int b) {
+  return b >= 0 && b < 3 && S().mouseHeld[size_t(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+  return b >= 0 && b < 3 && S().mouseDown[size_t(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return b >= 0 && b < 3 && S().mouseUp[size_t(b)];
+}
+Vec2 Input::mousePosition() {
+  return S().mouse;
+}
+const std::string& Input::inputString() {
+  return S().text;
+}
 
 std::string Input::CanonicalKeyName(std::string_view name) {
   std::string k;
   for (char c : name)
     if (c != ' ' && c != '_' && c != '-') k += char(std::tolower(static_cast<unsigned char>(c)));
   static const std::pair<const char*, const char*> kAliases[] = {
-      {"shift", "leftshift"},     {"lshift", "leftshift"},    {"rshift", "rightshift"},
-      {"ctrl", "leftctrl"},       {"control", "leftctrl"},    {"lctrl", "leftctrl"},
-      {"alt", "leftalt"},         {"enter", "return"},        {"esc", "escape"},
-      {"uparrow", "up"},          {"downarrow", "down"},      {"leftarrow", "left"},
-      {"rightarrow", "right"},    {"del", "delete"}};
+      {"shift", "leftshift"},  {"lshift", "leftshift"}, {"rshift", "rightshift"},
+      {"ctrl", "leftctrl"},    {"control", "leftctrl"}, {"lctrl", "leftctrl"},
+      {"alt", "leftalt"},      {"enter", "return"},     {"esc", "escape"},
+      {"uparrow", "up"},       {"downarrow", "down"},   {"leftarrow", "left"},
+      {"rightarrow", "right"}, {"del", "delete"}};
   for (const auto& [alias, key] : kAliases)
     if (k == alias) k = key;
   return KnownKeys().count(k) ? k : std::string();
@@ -186,7 +230,7 @@ std::string Input::CanonicalKeyName(std::string_view name) {
 bool Input::FeedKey(std::string_view name, bool down) {
   std::string k = CanonicalKeyName(name);
   if (k.empty()) return false;
-  Queued q{Queued::Key};
+  Queued q(Queued::Key);
   q.name = std::move(k);
   q.down = down;
   S().queue.push_back(std::move(q));
@@ -194,7 +238,7 @@ bool Input::FeedKey(std::string_view name, bool down) {
 }
 
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
-  Queued q{Queued::TouchEvent};
+  Queued q(Queued::TouchEvent);
   q.id = fingerId;
   q.phase = phase == TouchPhase::Stationary ? TouchPhase::Moved : phase;
   q.position = position;
@@ -202,7 +246,7 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 
 void Input::FeedMouseButton(int button, bool down, Vec2 position) {
-  Queued q{Queued::MouseButton};
+  Queued q(Queued::MouseButton);
   q.id = button;
   q.down = down;
   q.position = position;
@@ -210,19 +254,19 @@ void Input::FeedMouseButton(int button, bool down, Vec2 position) {
 }
 
 void Input::FeedMouseMove(Vec2 position) {
-  Queued q{Queued::MouseMove};
+  Queued q(Queued::MouseMove);
   q.position = position;
   S().queue.push_back(q);
 }
 
 void Input::FeedText(std::string_view utf8) {
-  Queued q{Queued::Text};
+  Queued q(Queued::Text);
   q.name = std::string(utf8);
   S().queue.push_back(std::move(q));
 }
 
 void Input::FeedPadAxis(bool vertical, float value) {
-  Queued q{Queued::PadAxis};
+  Queued q(Queued::PadAxis);
   q.down = vertical;
   q.value = value;
   S().queue.push_back(q);
@@ -248,6 +292,8 @@ void Input::BeginFrame() {
   for (const Queued& q : queue) Apply(q);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+  S() = State{};
+}
 
 }  // namespace rs

@@ -16,24 +16,42 @@ std::string KeyName(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
   if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(1 + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return "space";
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_AC_BACK: return "escape";  // the phone's back button
-    case SDLK_RETURN: return "return";
-    case SDLK_TAB: return "tab";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_DELETE: return "delete";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_LSHIFT: return "leftshift";
-    case SDLK_RSHIFT: return "rightshift";
-    case SDLK_LCTRL: return "leftctrl";
-    case SDLK_RCTRL: return "rightctrl";
-    case SDLK_LALT: return "leftalt";
-    case SDLK_RALT: return "rightalt";
-    default: return {};
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_ESCAPE:
+      return "escape";
+    case SDLK_AC_BACK:
+      return "escape";  // the phone's back button
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_DELETE:
+      return "delete";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_LSHIFT:
+      return "leftshift";
+    case SDLK_RSHIFT:
+      return "rightshift";
+    case SDLK_LCTRL:
+      return "leftctrl";
+    case SDLK_RCTRL:
+      return "rightctrl";
+    case SDLK_LALT:
+      return "leftalt";
+    case SDLK_RALT:
+      return "rightalt";
+    default:
+      return {};
   }
 }
 
@@ -41,19 +59,46 @@ std::string KeyName(SDL_Keycode k) {
 void PadButton(Uint8 button, bool down) {
   auto feed = [down](const char* name) { Input::FeedKey(name, down); };
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: feed("pada"); break;
-    case SDL_CONTROLLER_BUTTON_B: feed("padb"); break;
-    case SDL_CONTROLLER_BUTTON_X: feed("padx"); break;
-    case SDL_CONTROLLER_BUTTON_Y: feed("pady"); break;
-    case SDL_CONTROLLER_BUTTON_START: feed("padstart"); break;
-    case SDL_CONTROLLER_BUTTON_BACK: feed("padback"); feed("escape"); break;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: feed("padleftshoulder"); feed("leftshift"); break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: feed("padrightshoulder"); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: feed("up"); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: feed("down"); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: feed("left"); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: feed("right"); break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_A:
+      feed("pada");
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      feed("padb");
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      feed("padx");
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      feed("pady");
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      feed("padstart");
+      break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      feed("padback");
+      feed("escape");
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      feed("padleftshoulder");
+      feed("leftshift");
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      feed("padrightshoulder");
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      feed("up");
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      feed("down");
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      feed("left");
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      feed("right");
+      break;
+    default:
+      break;
   }
 }
 
@@ -84,11 +129,11 @@ bool HandleSdlInputEvent(const SDL_Event& e, const SdlInputScreen& screen) {
     case SDL_FINGERUP: {
       // Touches SDL makes up from the mouse are left out: the mouse has its own fallback.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
-      const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
-      Input::FeedTouch(int(e.tfinger.fingerId),
-                       phase, Vec2(e.tfinger.x * float(screen.width), e.tfinger.y * float(screen.height)));
+      Input::FeedTouch(int(e.tfinger.fingerId), phase,
+                       Vec2(e.tfinger.x * float(screen.width), e.tfinger.y * float(screen.height)));
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -115,8 +160,10 @@ bool HandleSdlInputEvent(const SDL_Event& e, const SdlInputScreen& screen) {
       PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::FeedPadAxis(false, StickValue(e.caxis.value));
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::FeedPadAxis(true, -StickValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        Input::FeedPadAxis(false, StickValue(e.caxis.value));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        Input::FeedPadAxis(true, -StickValue(e.caxis.value));
       return true;
     default:
       return false;

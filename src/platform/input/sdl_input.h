@@ -7,7 +7,7 @@
 namespace rs {
 
 struct SdlInputScreen {
-  int width = 1280;            // drawable size in pixels, for the 0..1 finger coordinates
+  int width = 1280;  // drawable size in pixels, for the 0..1 finger coordinates
   int height = 720;
   float pixelsPerPoint = 1.0f;  // drawable pixels per window point (high-DPI), for the mouse
 };

@@ -17,8 +17,9 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
 // Latin-1, dashes, quotes, bullet, ellipsis, the euro sign, arrows and triangles for buttons.
-const std::pair<char32_t, char32_t> kRanges[] = {
-    {0x20, 0x7E}, {0xA0, 0xFF}, {0x2013, 0x2026}, {0x20AC, 0x20AC}, {0x2190, 0x2193}, {0x25B2, 0x25BC}};
+const std::pair<char32_t, char32_t> kRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},
+                                                 {0x2013, 0x2026}, {0x20AC, 0x20AC},
+                                                 {0x2190, 0x2193}, {0x25B2, 0x25BC}};
 }  // namespace
 
 UiFont& UiFont::Get() {
@@ -40,13 +41,15 @@ bool UiFont::Ready() {
 void UiFont::Load() {
   tried_ = true;
   std::ifstream file(path_, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)),
+                                 std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (!file.good() && ttf.empty()) {
     Log::Error("cannot read the font '" + path_ + "': texts are not drawn");
     return;
   }
-  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (ttf.empty() ||
+      !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     Log::Error("'" + path_ + "' is not a TrueType font: texts are not drawn");
     return;
   }
@@ -79,7 +82,8 @@ void UiFont::Load() {
     for (char32_t c = first; c <= last; ++c) {
       float x = 0, y = 0;
       stbtt_aligned_quad q;
-      stbtt_GetPackedQuad(packed[k].data(), kAtlasWidth, kAtlasHeight, int(c - first), &x, &y, &q, 0);
+      stbtt_GetPackedQuad(packed[k].data(), kAtlasWidth, kAtlasHeight, int(c - first), &x, &y, &q,
+                          0);
       codes_.push_back(c);
       glyphs_.push_back(GlyphInfo{q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, x});
     }

@@ -42,8 +42,8 @@ class UiFont {
   bool tried_ = false;
   bool ok_ = false;
   UiTexture atlas_;
-  std::vector<char32_t> codes_;     // sorted
-  std::vector<GlyphInfo> glyphs_;   // same order
+  std::vector<char32_t> codes_;    // sorted
+  std::vector<GlyphInfo> glyphs_;  // same order
   GlyphInfo fallback_;
   float ascent_ = 25.0f, descent_ = 7.0f, lineGap_ = 0.0f;
 };

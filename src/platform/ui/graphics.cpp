@@ -8,7 +8,9 @@
 
 namespace rs {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
 
 Vec4 Graphic::DrawColor(float alpha) const {
   Vec4 c = color * tint;
@@ -103,6 +105,8 @@ const UiTexture* RingTexture() {
   return t;
 }
 
-std::string Text::visibleText() const { return richText ? StripRichText(text) : text; }
+std::string Text::visibleText() const {
+  return richText ? StripRichText(text) : text;
+}
 
 }  // namespace rs

@@ -33,8 +33,8 @@ class Image : public Graphic {
   enum class FillMethod { None, Horizontal, Vertical, Radial360 };
   const UiTexture* sprite = nullptr;  // null: a plain rectangle
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1.0f;           // 0..1 of the rectangle (or the circle) shown
-  bool fillFromEnd = false;          // fill from the right or the top instead
+  float fillAmount = 1.0f;   // 0..1 of the rectangle (or the circle) shown
+  bool fillFromEnd = false;  // fill from the right or the top instead
 
   void Fill(UiMesh& mesh, float alpha) const override;
 };
@@ -53,8 +53,8 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 32.0f;  // canvas units
   Align alignment = Align::Center;
-  bool richText = true;   // <color=#RRGGBB>...</color>
-  bool wrap = true;       // break lines at the rectangle's width
+  bool richText = true;  // <color=#RRGGBB>...</color>
+  bool wrap = true;      // break lines at the rectangle's width
   float lineSpacing = 1.0f;
 
   Text() { raycastTarget = false; }

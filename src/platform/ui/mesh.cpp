@@ -6,13 +6,15 @@
 namespace rs {
 
 namespace {
-uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 UiBatch& UiMesh::BatchFor(const UiTexture* texture) {
   auto& b = list_.batches;
-  if (b.empty() || b.back().texture != texture || b.back().clipX != clipX_ || b.back().clipY != clipY_ ||
-      b.back().clipW != clipW_ || b.back().clipH != clipH_) {
+  if (b.empty() || b.back().texture != texture || b.back().clipX != clipX_ ||
+      b.back().clipY != clipY_ || b.back().clipW != clipW_ || b.back().clipH != clipH_) {
     UiBatch batch;
     batch.texture = texture;
     batch.firstIndex = uint32_t(list_.indices.size());
@@ -44,13 +46,28 @@ void UiMesh::Fan(const std::vector<Vec2>& p, const std::vector<Vec2>& uv, Vec4 c
   UiBatch& batch = BatchFor(texture);
   const auto base = uint32_t(list_.vertices.size());
   const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
-  for (size_t i = 0; i < p.size(); ++i) list_.vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, r, g, b, a});
+  for (size_t i = 0; i < p.size(); ++i)
+    list_.vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, r, g, b, a});
   for (uint32_t i = 1; i + 1 < p.size(); ++i) {
     list_.indices.push_back(base);
     list_.indices.push_back(base + i);
     list_.indices.push_back(base + i + 1);
     batch.indexCount += 3;
   }
+}
+
+void UiMesh::Triangles(const std::vector<Vec2>& p, const std::vector<Vec4>& c,
+                       const std::vector<uint32_t>& idx) {
+  if (p.empty() || c.size() != p.size() || idx.size() % 3 != 0) return;
+  for (uint32_t i : idx)
+    if (i >= p.size()) return;
+  UiBatch& batch = BatchFor(nullptr);
+  const auto base = uint32_t(list_.vertices.size());
+  for (size_t i = 0; i < p.size(); ++i)
+    list_.vertices.push_back(
+        {p[i].x, p[i].y, 0, 0, Byte(c[i].r), Byte(c[i].g), Byte(c[i].b), Byte(c[i].a)});
+  for (uint32_t i : idx) list_.indices.push_back(base + i);
+  batch.indexCount += uint32_t(idx.size());
 }
 
 void UiMesh::SetClip(const UiRect& clip) {

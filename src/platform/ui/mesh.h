@@ -17,6 +17,9 @@ class UiMesh {
   // A triangle fan around the first point.
   void Fan(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, Vec4 color,
            const UiTexture* texture);
+  // Untextured triangles with a colour per point (gradients).
+  void Triangles(const std::vector<Vec2>& points, const std::vector<Vec4>& colors,
+                 const std::vector<uint32_t>& indices);
   // Clip rectangle (screen pixels) for what follows; w == 0 clears it.
   void SetClip(const UiRect& clip);
 

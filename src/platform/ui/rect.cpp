@@ -49,12 +49,20 @@ Frame ComputeFrame(const GameObject* obj) {
 void Canvas::SetScreenSize(int width, int height) {
   g_screen = Vec2(float(std::max(width, 1)), float(std::max(height, 1)));
 }
-Vec2 Canvas::screenSize() { return g_screen; }
+Vec2 Canvas::screenSize() {
+  return g_screen;
+}
 
-float Canvas::scaleFactor() const { return ScaleFor(matchWidthOrHeight); }
-Vec2 Canvas::size() const { return g_screen / scaleFactor(); }
+float Canvas::scaleFactor() const {
+  return ScaleFor(matchWidthOrHeight);
+}
+Vec2 Canvas::size() const {
+  return g_screen / scaleFactor();
+}
 
-Vec2 Canvas::ScreenToCanvas(Vec2 p) const { return Vec2(p.x, g_screen.y - p.y) / scaleFactor(); }
+Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
+  return Vec2(p.x, g_screen.y - p.y) / scaleFactor();
+}
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
   const Vec2 s = p * scaleFactor();
   return Vec2(s.x, g_screen.y - s.y);
@@ -80,7 +88,9 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchoredPosition = Vec2((left - right) * 0.5f, (bottom - top) * 0.5f);
 }
 
-Vec2 RectTransform::size() const { return ComputeFrame(gameObject()).size; }
+Vec2 RectTransform::size() const {
+  return ComputeFrame(gameObject()).size;
+}
 
 UiRect RectTransform::canvasRect() const {
   const Frame f = ComputeFrame(gameObject());
@@ -90,7 +100,9 @@ UiRect RectTransform::canvasRect() const {
   return UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+  return gameObject()->GetComponentInParent<Canvas>();
+}
 
 UiRect RectTransform::screenRect() const {
   const UiRect r = canvasRect();
@@ -99,7 +111,9 @@ UiRect RectTransform::screenRect() const {
   return UiRect{r.x * k, g_screen.y - (r.y + r.h) * k, r.w * k, r.h * k};
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return screenRect().Contains(screen); }
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+  return screenRect().Contains(screen);
+}
 
 Vec2 RectTransform::pixelScale() const {
   const Canvas* c = canvas();
@@ -119,14 +133,16 @@ float GroupAlpha(const GameObject* obj) {
 
 bool GroupInteractable(const GameObject* obj) {
   for (const Transform* t = obj->transform(); t; t = t->parent())
-    if (const auto* g = t->gameObject()->GetComponent<UiGroup>(); g && g->enabled() && !g->interactable)
+    if (const auto* g = t->gameObject()->GetComponent<UiGroup>();
+        g && g->enabled() && !g->interactable)
       return false;
   return true;
 }
 
 bool GroupBlocksRaycasts(const GameObject* obj) {
   for (const Transform* t = obj->transform(); t; t = t->parent())
-    if (const auto* g = t->gameObject()->GetComponent<UiGroup>(); g && g->enabled() && !g->blocksRaycasts)
+    if (const auto* g = t->gameObject()->GetComponent<UiGroup>();
+        g && g->enabled() && !g->blocksRaycasts)
       return false;
   return true;
 }

@@ -82,10 +82,10 @@ TextLayout LayoutText(const Text& label, const UiRect& r, float pixelsPerUnit) {
     for (const Item& it : lines[li]) {
       const GlyphInfo& g = font.Glyph(it.code);
       if (g.x1 <= g.x0) continue;  // spaces
-      out.glyphs.push_back(PlacedGlyph{
-          it.code,
-          UiRect{left + (it.x + g.x0) * k, baseline + g.y0 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k},
-          UiRect{g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0}, it.color});
+      out.glyphs.push_back(PlacedGlyph{it.code,
+                                       UiRect{left + (it.x + g.x0) * k, baseline + g.y0 * k,
+                                              (g.x1 - g.x0) * k, (g.y1 - g.y0) * k},
+                                       UiRect{g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0}, it.color});
     }
   }
   return out;

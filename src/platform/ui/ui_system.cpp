@@ -1,0 +1,227 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/mesh.h"
+
+namespace rs {
+
+namespace {
+
+bool BlocksNothing(const GameObject* obj) {
+  const auto* g = obj->GetComponent<UiGroup>();
+  return g && g->enabled() && !g->blocksRaycasts;
+}
+
+// Canvases in draw order: lowest sorting order first, creation order among equals.
+std::vector<Canvas*> CanvasesInOrder(const Scene& scene) {
+  std::vector<Canvas*> out;
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+    if (c->enabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+// The topmost hit inside obj's subtree: later children draw over earlier ones and over
+// their parent, so they are tried first.
+Graphic* HitIn(const GameObject* obj, Vec2 p, bool isRoot) {
+  if (!obj->activeInHierarchy() || BlocksNothing(obj)) return nullptr;
+  if (!isRoot && obj->GetComponent<Canvas>()) return nullptr;  // a canvas of its own
+  const auto& children = obj->transform()->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Graphic* g = HitIn((*it)->gameObject(), p, false)) return g;
+  Graphic* g = obj->GetComponent<Graphic>();
+  if (g && g->enabled() && g->raycastTarget) {
+    const RectTransform* rt = g->rectTransform();
+    if (rt && rt->ContainsScreenPoint(p)) return g;
+  }
+  return nullptr;
+}
+
+void DrawIn(const GameObject* obj, UiMesh& mesh, float alpha, bool isRoot) {
+  if (!obj->activeInHierarchy()) return;
+  if (!isRoot && obj->GetComponent<Canvas>()) return;
+  if (const auto* g = obj->GetComponent<UiGroup>(); g && g->enabled()) alpha *= g->alpha;
+  if (alpha <= 0.0f) return;
+  std::vector<Graphic*> graphics;
+  obj->GetComponents(graphics);
+  for (const Graphic* g : graphics)
+    if (g->enabled()) g->Fill(mesh, alpha);
+  for (const Transform* c : obj->transform()->children())
+    DrawIn(c->gameObject(), mesh, alpha, false);
+}
+
+}  // namespace
+
+GameObject* ElementOf(GameObject* obj) {
+  for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
+    GameObject* o = t->gameObject();
+    if (o->GetComponent<Selectable>() || o->GetComponent<PointerEvents>()) return o;
+  }
+  return nullptr;
+}
+
+bool UiSystem::Alive(const GameObject* obj) const {
+  return obj && scene_.Contains(obj);
+}
+
+Graphic* UiSystem::HitGraphic(Vec2 screen) const {
+  std::vector<Canvas*> canvases = CanvasesInOrder(scene_);
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Graphic* g = HitIn((*it)->gameObject(), screen, true)) return g;
+  return nullptr;
+}
+
+GameObject* UiSystem::HitElement(Vec2 screen) const {
+  Graphic* g = HitGraphic(screen);
+  return g ? ElementOf(g->gameObject()) : nullptr;
+}
+
+GameObject* UiSystem::Captured(int fingerId) const {
+  auto it = captures_.find(fingerId);
+  return it != captures_.end() && Alive(it->second.element) ? it->second.element : nullptr;
+}
+
+void UiSystem::Focus(InputField* field) {
+  InputField* old = focused();
+  if (old == field) return;
+  focusedObject_ = nullptr;
+  if (old) old->EndEdit();
+  if (field) {
+    focusedObject_ = field->gameObject();
+    field->focused_ = true;
+  }
+}
+
+InputField* UiSystem::focused() const {
+  if (!Alive(focusedObject_)) return nullptr;
+  InputField* f = focusedObject_->GetComponent<InputField>();
+  return f && f->focused_ ? f : nullptr;
+}
+
+void UiSystem::DeliverDown(GameObject* element, const PointerData& p) {
+  // Focus leaves an input field when a finger goes down anywhere else.
+  if (InputField* f = focused(); f && f->gameObject() != element) Focus(nullptr);
+  std::vector<Selectable*> selectables;
+  element->GetComponents(selectables);
+  for (Selectable* s : selectables) {
+    if (!s->enabled()) continue;
+    s->pressCount_++;
+    if (s->IsInteractable()) s->OnPointerDown(p);
+  }
+  if (auto* pe = element->GetComponent<PointerEvents>();
+      pe && pe->isActiveAndEnabled() && GroupInteractable(element))
+    pe->onPointerDown.Invoke(p);
+}
+
+bool UiSystem::PointerDown(int fingerId, Vec2 screen) {
+  if (captures_.count(fingerId)) return false;
+  GameObject* element = HitElement(screen);
+  if (!element) {
+    if (focused()) Focus(nullptr);
+    return false;
+  }
+  captures_[fingerId] = Capture{element, screen, screen};
+  DeliverDown(element, PointerData{fingerId, screen, screen, Vec2(0.0f)});
+  return true;
+}
+
+bool UiSystem::PointerDown(int fingerId, GameObject* obj) {
+  if (captures_.count(fingerId)) return false;
+  GameObject* element = ElementOf(obj);
+  if (!element) return false;
+  Vec2 at(0.0f);
+  if (const auto* rt = obj->GetComponent<RectTransform>()) at = rt->screenRect().center();
+  captures_[fingerId] = Capture{element, at, at};
+  DeliverDown(element, PointerData{fingerId, at, at, Vec2(0.0f)});
+  return true;
+}
+
+void UiSystem::PointerMove(int fingerId, Vec2 screen) {
+  auto it = captures_.find(fingerId);
+  if (it == captures_.end()) return;
+  Capture& c = it->second;
+  if (!Alive(c.element)) return;
+  const PointerData p{fingerId, screen, c.pressPosition, screen - c.last};
+  c.last = screen;
+  GameObject* element = c.element;
+  std::vector<Selectable*> selectables;
+  element->GetComponents(selectables);
+  for (Selectable* s : selectables)
+    if (s->enabled()) s->OnDrag(p);
+  if (auto* pe = element->GetComponent<PointerEvents>(); pe && pe->enabled()) pe->onDrag.Invoke(p);
+}
+
+void UiSystem::PointerUp(int fingerId) {
+  auto it = captures_.find(fingerId);
+  if (it != captures_.end()) PointerUp(fingerId, it->second.last);
+}
+
+void UiSystem::PointerUp(int fingerId, Vec2 screen) {
+  auto it = captures_.find(fingerId);
+  if (it == captures_.end()) return;  // an up without a down changes nothing
+  const Capture c = it->second;
+  captures_.erase(it);
+  if (!Alive(c.element)) return;
+  GameObject* element = c.element;
+  // A click needs the finger to lift over the element that got the down.
+  bool inside = false;
+  if (element->activeInHierarchy())
+    if (Graphic* g = HitGraphic(screen))
+      inside = g->transform()->IsChildOf(element->transform()) || g->gameObject() == element;
+  const PointerData p{fingerId, screen, c.pressPosition, screen - c.last};
+  // The up reaches the element even if it was hidden or disabled while held, so that a
+  // held button never stays down.
+  std::vector<Selectable*> selectables;
+  element->GetComponents(selectables);
+  for (Selectable* s : selectables) {
+    s->pressCount_ = std::max(0, s->pressCount_ - 1);
+    s->OnPointerUp(p, inside);
+  }
+  if (auto* pe = element->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(p);
+}
+
+void UiSystem::ProcessInput() {
+  const auto& events = Input::pointerEvents();
+  if (!events.empty()) LayoutNow();
+  for (const PointerEvent& e : events) {
+    switch (e.phase) {
+      case TouchPhase::Began:
+        PointerDown(e.fingerId, e.position);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        PointerMove(e.fingerId, e.position);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        PointerUp(e.fingerId, e.position);
+        break;
+    }
+  }
+  if (InputField* f = focused()) {
+    if (!f->isActiveAndEnabled()) {
+      Focus(nullptr);
+    } else {
+      if (!Input::inputString().empty()) f->Type(Input::inputString());
+      if (Input::GetKeyDown("backspace")) f->Backspace();
+      if (Input::GetKeyDown("return")) f->EndEdit();
+    }
+  }
+}
+
+void UiSystem::LayoutNow() {
+  for (VerticalLayoutGroup* v : scene_.FindObjectsOfType<VerticalLayoutGroup>())
+    if (v->enabled()) v->LayoutNow();
+}
+
+void UiSystem::BuildDrawList(UiDrawList& list) const {
+  UiMesh mesh(list);
+  for (const Canvas* c : CanvasesInOrder(scene_)) DrawIn(c->gameObject(), mesh, 1.0f, true);
+}
+
+}  // namespace rs

@@ -1,0 +1,73 @@
+#pragma once
+// The interface of one scene: pointer delivery, hit tests, layout and the draw list.
+//
+// Once per frame, at the start (see frame.h), ProcessInput turns the frame's pointer events
+// into element events: a down goes to the element under it, and that finger's drags and
+// up go to the same element until it lifts. Touches that went down on no element are left
+// to the game (the camera's drag and pinch), which can ask FingerOnUi.
+
+#include <map>
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui_draw.h"
+
+namespace rs {
+
+class InputField;
+
+class UiSystem : public Scene::Service {
+ public:
+  explicit UiSystem(Scene& scene) : scene_(scene) {}
+  static UiSystem& Of(Scene& scene) { return scene.GetService<UiSystem>(); }
+
+  // Delivers this frame's pointer events (Input::pointerEvents) and typed text.
+  void ProcessInput();
+
+  // The topmost graphic that takes pointers at a screen point, or null.
+  Graphic* HitGraphic(Vec2 screen) const;
+  // The element a pointer at this point would reach (see the note at the top), or null.
+  GameObject* HitElement(Vec2 screen) const;
+  // Whether a point lies over any graphic that takes pointers.
+  bool IsPointOverUi(Vec2 screen) const { return HitGraphic(screen) != nullptr; }
+  // Whether this finger went down on an element and has not lifted.
+  bool FingerOnUi(int fingerId) const { return captures_.count(fingerId) > 0; }
+
+  // Direct delivery, as a finger would do it. Down on `obj` (or its nearest element up the
+  // parents) at its centre unless a position is given; false if there is no element there
+  // or the finger already holds one.
+  bool PointerDown(int fingerId, GameObject* obj);
+  bool PointerDown(int fingerId, Vec2 screen);
+  void PointerMove(int fingerId, Vec2 screen);
+  // Up for a finger that holds an element; nothing for one that holds none.
+  void PointerUp(int fingerId, Vec2 screen);
+  void PointerUp(int fingerId);  // where the finger last was
+  // The element a finger holds, or null.
+  GameObject* Captured(int fingerId) const;
+
+  // The input field that takes typed text, or null.
+  InputField* focused() const;
+  void Focus(InputField* field);
+
+  // Lays out every vertical list.
+  void LayoutNow();
+  // Appends every canvas's triangles, lowest sorting order first.
+  void BuildDrawList(UiDrawList& list) const;
+
+ private:
+  struct Capture {
+    GameObject* element;
+    Vec2 pressPosition, last;
+  };
+  bool Alive(const GameObject* obj) const;
+  void DeliverDown(GameObject* element, const PointerData& p);
+  Scene& scene_;
+  std::map<int, Capture> captures_;
+  GameObject* focusedObject_ = nullptr;
+};
+
+// The nearest object from obj up its parents that carries a Selectable or a PointerEvents.
+GameObject* ElementOf(GameObject* obj);
+
+}  // namespace rs
