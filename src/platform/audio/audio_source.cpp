@@ -75,9 +75,11 @@ AudioSource::~AudioSource() {
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
   if (clip == clip_) return;
+  // Stops, but a pending playOnAwake still applies to the new clip.
+  const bool pending = awakePlayPending_;
   Stop();
+  awakePlayPending_ = pending;
   clip_ = std::move(clip);
-  time_ = 0.0f;
 }
 
 void AudioSource::Play() {
@@ -159,7 +161,8 @@ void AudioSource::Advance(float realSeconds) {
   if (startedThisFrame_) return;  // it starts sounding now; its clock runs from next frame
   const float length = clip_->length();
   time_ += std::max(0.0f, realSeconds) * pitch_;
-  if (time_ >= length) {
+  // Half a sample of slack, so that frame times that add up to the length end it on time.
+  if (time_ + 0.5f / float(clip_->frequency()) >= length) {
     if (loop) {
       time_ = std::fmod(time_, length);
     } else {

@@ -1,0 +1,130 @@
+// The listening check: the bike's engine loop recorded by OpenAL's wave writer at pitch 1, 2
+// and 3, the files kept for a listen (and for `sox FILE -n stat`) in $RS_LISTEN_DIR, or the
+// test's temporary folder. The driver is chosen before OpenAL starts, so this binary has
+// this one test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/synth/game_clips.h"
+#include "platform/frame.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace rs {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Left channel of a 16-bit stereo WAV, or empty.
+std::vector<float> ReadLeft(const fs::path& file, int* rate) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
+    return v;
+  };
+  std::vector<float> left;
+  if (bytes.size() < 44) return left;
+  size_t at = 12;
+  int channels = 0, bits = 0;
+  while (at + 8 <= bytes.size()) {
+    const std::string id(&bytes[at], 4);
+    const uint32_t size = u32(at + 4);
+    if (id == "fmt ") {
+      channels = uint8_t(bytes[at + 10]);
+      *rate = int(u32(at + 12));
+      bits = uint8_t(bytes[at + 22]);
+    } else if (id == "data" && channels > 0 && bits == 16) {
+      const size_t end = std::min(bytes.size(), at + 8 + size);
+      for (size_t p = at + 8; p + 2 * size_t(channels) <= end; p += 2 * size_t(channels))
+        left.push_back(float(int16_t(uint8_t(bytes[p]) | (uint8_t(bytes[p + 1]) << 8))) / 32768.0f);
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return left;
+}
+
+// The strongest frequency between lo and hi Hz (1 Hz steps) of s.
+float StrongestHz(const std::vector<float>& s, int rate, float lo, float hi) {
+  float best = lo, bestPower = -1.0f;
+  for (float hz = lo; hz <= hi; hz += 1.0f) {
+    double re = 0.0, im = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const double ph = 2.0 * M_PI * hz * double(i) / rate;
+      re += s[i] * std::cos(ph);
+      im += s[i] * std::sin(ph);
+    }
+    const float power = float(re * re + im * im);
+    if (power > bestPower) {
+      bestPower = power;
+      best = hz;
+    }
+  }
+  return best;
+}
+
+TEST(ListeningCheck, EngineLoopRecordedAtPitchOneTwoThree) {
+  const char* keep = std::getenv("RS_LISTEN_DIR");
+  const fs::path dir = keep ? fs::path(keep) : fs::path(::testing::TempDir()) / "rs_listen";
+  fs::create_directories(dir);
+  const fs::path current = dir / "recording.wav";
+  {
+    std::ofstream conf(dir / "wave.conf");
+    conf << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
+            "sample-type = int16\n[wave]\nfile = "
+         << current.string() << "\n";
+  }
+  setenv("ALSOFT_CONF", (dir / "wave.conf").c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "wave", 1);
+
+  Time::Reset();
+  FrameLoop loop;
+  Scene scene("listen");
+  Scene::SetActive(&scene);
+  auto* engine = scene.CreateGameObject("engine")->AddComponent<AudioSource>();
+  engine->playOnAwake = false;
+  engine->loop = true;
+  engine->SetClip(GameClips::Get().bikeEngine);
+
+  std::vector<float> found;
+  for (int pitch = 1; pitch <= 3; ++pitch) {
+    ASSERT_EQ(AudioDevice::OpenOutput().kind(), AudioDevice::Kind::Output);
+    engine->SetPitch(float(pitch));
+    engine->Play();
+    // The wave writer mixes in real time: 1.5 s of frames at their own pace.
+    for (int f = 0; f < 90; ++f) {
+      loop.Frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    engine->Stop();
+    AudioDevice::Close();  // the writer finishes the file
+    const fs::path kept = dir / ("engine_pitch_" + std::to_string(pitch) + ".wav");
+    fs::rename(current, kept);
+    int rate = 0;
+    std::vector<float> left = ReadLeft(kept, &rate);
+    ASSERT_GT(left.size(), size_t(rate)) << kept;
+    left.erase(left.begin(), left.begin() + rate / 5);  // past the start
+    left.resize(size_t(rate));                          // one second
+    found.push_back(StrongestHz(left, rate, 30.0f, 250.0f));
+    std::printf("%s: strongest line %.0f Hz\n", kept.c_str(), found.back());
+  }
+  Scene::SetActive(nullptr);
+  // The fundamental rises with the pitch: 56, 112, 168 Hz.
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(found[size_t(i)], 56.0f * float(i + 1), 3.0f) << i;
+}
+
+}  // namespace
+}  // namespace rs
