@@ -1,12 +1,53 @@
-#include "app/subsystems.h"
-
 #include "app/session.h"
+#include "app/subsystems.h"
+#include "bike/moto_controller.h"
+#include "controls/bike_camera.h"
+#include "controls/mobile_controller.h"
+#include "platform/dump.h"
+#include "platform/rendering/components.h"
 
 namespace rs {
 
-// Start-up work of the controls subsystem: frame hooks, dump fields, script handlers.
+namespace {
+
+Json CameraDump() {
+  const BikeCamera* view = BikeCamera::instance;
+  if (!view) return nullptr;
+  const Vec3 p = view->transform()->position();
+  const Camera* camera = view->currentCamera.get();
+  return Json{{"cameraMode", view->cameraMode},
+              {"droneMode", view->droneMode},
+              {"fieldOfView", camera ? camera->fieldOfView : 0.0f},
+              {"position", ToJson(p.x, p.y, p.z)},
+              {"distance", view->distance},
+              {"targetRotation", {view->smoothTouchRotation.x, view->smoothTouchRotation.y}}};
+}
+
+// The layout and what the controls wrote into the ridden bike in the last step.
+Json ControlsDump() {
+  const MobileController* c = MobileController::instance;
+  if (!c) return nullptr;
+  Json out{{"IsOnArrows", c->IsOnArrows},
+           {"manobrasToggle", c->manobrasToggle},
+           {"riding", c->motoController && c->motoController->inMoto}};
+  if (const MotoController* bike = c->motoController.get()) {
+    out["bike"] = Json{{"customSteerAxis", bike->customSteerAxis},
+                       {"customLeanAxis", bike->customLeanAxis},
+                       {"customAccelerationAxis", bike->customAccelerationAxis},
+                       {"rawCustomAccelerationAxis", bike->rawCustomAccelerationAxis},
+                       {"wheelieInput", bike->wheelieInput},
+                       {"inBurnout", bike->inBurnout}};
+  }
+  return out;
+}
+
+}  // namespace
+
+// Start-up work of the controls subsystem: the camera and controls sections of the dump.
 void InstallControls(Session& session) {
   (void)session;
+  StateDump::Get().Add("camera", CameraDump);
+  StateDump::Get().Add("controls", ControlsDump);
 }
 
 }  // namespace rs

@@ -33,6 +33,11 @@ class MobileController : public Component {
  public:
   static inline MobileController* instance = nullptr;
 
+  // One per play scene, never cloned (its references name types this header only
+  // declares).
+  MobileController() = default;
+  MobileController(const MobileController&) = delete;
+
   Ref<MotoController> motoController;    ///< Bike being ridden; set and cleared by the rider
   Ref<VehicleController> carController;  ///< Car being driven; set and cleared by the rider
   // Where the car's inputs go while a car is driven (the car points it at its own record).

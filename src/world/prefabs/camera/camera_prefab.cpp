@@ -1,8 +1,26 @@
+// The play scene's camera: the vehicle camera's views on a perspective camera, with the
+// listener the game's sound is heard from.
+
+#include "controls/bike_camera.h"
+#include "platform/audio.h"
+#include "platform/rendering/components.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "world/game_scene.h"
 
 namespace rs {
 
-void AddCamera(Scene& scene) { (void)scene; }
+void AddCamera(Scene& scene) {
+  GameObject* obj = scene.CreateGameObject("Main Camera");
+  obj->transform()->SetPosition(Vec3(0.0f, 3.0f, -6.0f));
+  auto* camera = obj->AddComponent<Camera>();
+  camera->fieldOfView = 60.0f;
+  camera->farClipPlane = 600.0f;
+  obj->AddComponent<AudioListener>();
+  auto* view = obj->AddComponent<BikeCamera>();
+  view->currentCamera = camera;
+  if (GameObject* area = scene.FindObject("touchArea"))
+    view->touchArea = area->GetComponent<RectTransform>();
+}
 
 }  // namespace rs

@@ -1,8 +1,198 @@
+// The touch-control layer of the play scene, laid out for a landscape phone on the
+// 1920x1080 canvas (origin bottom-left, y up). Every object carries the name of the
+// controls' field that points at it, so scripts and the dump find it by that name.
+//
+// Left thumb: the joystick (or, in the arrows layout, the left and right buttons).
+// Right thumb: throttle, brake, wheelie, clutch and burnout. Top: the readouts, the engine
+// and camera buttons and the trick panel, which slides down from the top-right corner.
+
+#include "controls/bike_camera.h"
+#include "controls/mobile_controller.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "world/game_scene.h"
+#include "world/prefabs/hud/seated_rider.h"
 
 namespace rs {
 
-void AddControlsAndHud(Scene& scene) { (void)scene; }
+namespace {
+
+const Vec4 kPad{0.08f, 0.09f, 0.11f, 0.55f};     // hold buttons
+const Vec4 kAction{0.12f, 0.14f, 0.18f, 0.75f};  // tap buttons
+const Vec4 kLabel{1.0f, 1.0f, 1.0f, 0.95f};
+const Vec2 kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
+const Vec2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kTop{0.5f, 1.0f};
+
+void PlaceCentred(Component* c, Vec2 anchor, Vec2 centre, Vec2 size) {
+  c->GetComponent<RectTransform>()->Place(anchor, centre, size, Vec2(0.5f));
+}
+
+// A press-and-hold button: a round (or square) pad with a label, tinted while held.
+MobileButtonHandler* HoldButton(GameObject* parent, const std::string& name,
+                                const std::string& label, int direction, Vec2 anchor, Vec2 centre,
+                                Vec2 size, bool round) {
+  Image* pad = ui::CreateImage(parent, name, kPad);
+  if (round) pad->sprite = CircleTexture();
+  PlaceCentred(pad, anchor, centre, size);
+  Text* text = ui::CreateText(pad->gameObject(), "Text", label, 34.0f, kLabel);
+  text->GetComponent<RectTransform>()->Stretch(6, 6, 6, 6);
+  auto* look = pad->gameObject()->AddComponent<Selectable>();
+  look->targetGraphic = pad;
+  auto* handler = pad->gameObject()->AddComponent<MobileButtonHandler>();
+  handler->direction = direction;
+  return handler;
+}
+
+Button* TapButton(GameObject* parent, const std::string& name, const std::string& label,
+                  Vec2 anchor, Vec2 centre, Vec2 size) {
+  Button* b = ui::CreateButton(parent, name, label, size);
+  b->GetComponent<Image>()->color = kAction;
+  PlaceCentred(b, anchor, centre, size);
+  return b;
+}
+
+GameObject* Panel(GameObject* parent, const std::string& name) {
+  RectTransform* node = ui::CreateNode(parent, name);
+  node->Stretch();
+  return node->gameObject();
+}
+
+Text* Readout(GameObject* parent, const std::string& name, float fontSize, Vec2 centre, Vec2 size) {
+  Text* t = ui::CreateText(parent, name, "", fontSize, kLabel);
+  t->richText = true;
+  t->wrap = false;
+  t->raycastTarget = false;
+  PlaceCentred(t, kTop, centre, size);
+  return t;
+}
+
+}  // namespace
+
+void AddControlsAndHud(Scene& scene) {
+  Canvas* canvas = ui::CreateCanvas(scene, "Controles", 10);
+  GameObject* root = canvas->gameObject();
+  // First component of the scene: its instance exists before anything else is enabled.
+  auto* c = root->AddComponent<MobileController>();
+
+  // Where camera drags and pinches count: the whole screen; fingers that went down on a
+  // control belong to the control.
+  ui::CreateNode(root, "touchArea")->Stretch();
+
+  c->speedoMeter = Readout(root, "speedoMeter", 60.0f, {0.0f, -60.0f}, {700.0f, 90.0f});
+  c->angleWheelie = Readout(root, "angleWheelie", 46.0f, {0.0f, -145.0f}, {1000.0f, 70.0f});
+
+  c->analog = ui::CreateJoystick(root, "analog", 360.0f);
+  PlaceCentred(c->analog, kBottomLeft, {300.0f, 300.0f}, Vec2(360.0f));
+
+  Button* camera =
+      TapButton(root, "cameraButton", "Câmera", kTopLeft, {350.0f, -80.0f}, {200.0f, 100.0f});
+  camera->onClick.AddListener([] {
+    if (BikeCamera::instance) BikeCamera::instance->CameraSwitch();
+  });
+
+  // Any vehicle: steering buttons, pedals and the engine.
+  GameObject* veh = Panel(root, "buttonsVeh");
+  c->buttonsVeh = veh;
+  c->left =
+      HoldButton(veh, "left", "◀", -1, kBottomLeft, {170.0f, 230.0f}, {220.0f, 200.0f}, false);
+  c->right =
+      HoldButton(veh, "right", "▶", 1, kBottomLeft, {430.0f, 230.0f}, {220.0f, 200.0f}, false);
+  c->forward = HoldButton(veh, "forward", "Acelerar", 1, kBottomRight, {-200.0f, 230.0f},
+                          Vec2(250.0f), true);
+  c->backward =
+      HoldButton(veh, "backward", "Freio", -1, kBottomRight, {-480.0f, 150.0f}, Vec2(200.0f), true);
+  Button* engine =
+      TapButton(veh, "engineButton", "Motor", kTopLeft, {130.0f, -80.0f}, {200.0f, 100.0f});
+  engine->onClick.AddListener([c] { c->ToggleEngineButton(); });
+
+  // Bike only: wheelie, clutch, burnout and the trick panel.
+  GameObject* bike = Panel(root, "buttonsBike");
+  c->buttonsBike = bike;
+  c->wheelie =
+      HoldButton(bike, "wheelie", "Grau", 1, kBottomRight, {-200.0f, 510.0f}, Vec2(200.0f), true);
+  c->Cluth = HoldButton(bike, "Cluth", "Embreagem", 1, kBottomRight, {-480.0f, 400.0f},
+                        {230.0f, 130.0f}, false);
+  c->burnout = HoldButton(bike, "burnout", "Burnout", 1, kBottomRight, {-740.0f, 150.0f},
+                          {210.0f, 130.0f}, false);
+  // The panel lives in a holder whose origin puts local height 509 just above the screen's
+  // top edge and 253.3 inside it, the two heights the slide moves between.
+  RectTransform* holder = ui::CreateNode(bike, "manobrasHolder");
+  holder->Place(kTopRight, {-420.0f, -389.0f}, Vec2(0.0f), Vec2(0.5f));
+  Image* panel = ui::CreateImage(holder->gameObject(), "buttonsManobras", kPad);
+  panel->GetComponent<RectTransform>()->Place(Vec2(0.5f), {0.0f, 509.0f}, {720.0f, 240.0f},
+                                              Vec2(0.5f));
+  c->buttonsManobras = panel->gameObject();
+  for (int i = 1; i <= 3; ++i)
+    TapButton(panel->gameObject(), "manobra" + std::to_string(i), "Manobra " + std::to_string(i),
+              Vec2(0.0f, 0.5f), {40.0f + 120.0f + (i - 1) * 225.0f, 0.0f}, {210.0f, 150.0f});
+  Button* arrow =
+      TapButton(bike, "buttonToglleManobra", "▼", kTopRight, {-90.0f, -310.0f}, Vec2(110.0f));
+  c->buttonToglleManobra = arrow->gameObject();
+  arrow->onClick.AddListener([c] { c->ManobraToggle(); });
+
+  // Car only.
+  GameObject* car = Panel(root, "buttonsCar");
+  c->buttonsCar = car;
+  c->handbrake = HoldButton(car, "handbrake", "Freio de mão", 1, kBottomRight, {-480.0f, 400.0f},
+                            {230.0f, 130.0f}, false);
+
+  // Buttons and panels the rider, the trailer and the in-game manager show when their
+  // moment comes; hidden until then.
+  auto hidden = [](Component* x) {
+    x->gameObject()->SetActive(false);
+    return x->gameObject();
+  };
+  const Vec2 actionSize{260.0f, 100.0f};
+  c->enterMotoButton = hidden(
+      TapButton(root, "enterMotoButton", "Subir", kBottomRight, {-200.0f, 760.0f}, actionSize));
+  c->exitMotoButton = hidden(
+      TapButton(root, "exitMotoButton", "Descer", kBottomRight, {-200.0f, 760.0f}, actionSize));
+  c->enterCarButton = hidden(
+      TapButton(root, "enterCarButton", "Entrar", kBottomRight, {-480.0f, 760.0f}, actionSize));
+  c->exitCarButton =
+      hidden(TapButton(root, "exitCarButton", "Sair", kBottomRight, {-480.0f, 760.0f}, actionSize));
+  c->buttonPutMotoInTrailer = hidden(TapButton(root, "buttonPutMotoInTrailer", "Carregar moto",
+                                               kTopLeft, {200.0f, -420.0f}, {340.0f, 90.0f}));
+  c->buttonUnPutMotoInTrailer =
+      hidden(TapButton(root, "buttonUnPutMotoInTrailer", "Descarregar moto", kTopLeft,
+                       {200.0f, -520.0f}, {340.0f, 90.0f}));
+  c->buttonAttachTrailer = hidden(TapButton(root, "buttonAttachTrailer", "Engatar reboque",
+                                            kTopLeft, {200.0f, -620.0f}, {340.0f, 90.0f}));
+  c->buttonDittachTrailer = hidden(TapButton(root, "buttonDittachTrailer", "Soltar reboque",
+                                             kTopLeft, {200.0f, -720.0f}, {340.0f, 90.0f}));
+  c->buttonConfig = hidden(
+      TapButton(root, "buttonConfig", "Opções", kTopRight, {-110.0f, -80.0f}, {180.0f, 100.0f}));
+  c->droneButton = hidden(
+      TapButton(root, "droneButton", "Drone", kTopRight, {-310.0f, -80.0f}, {180.0f, 100.0f}));
+  c->gameIcon = hidden(Readout(root, "gameIcon", 54.0f, {0.0f, -1000.0f}, {600.0f, 80.0f}));
+  c->gameIcon->GetComponent<Text>()->text = "Roda Solta";
+  c->Minimap = ui::CreateNode(root, "Minimap")->gameObject();
+  c->Minimap->GetComponent<RectTransform>()->Place(kTopLeft, {190.0f, -330.0f}, Vec2(300.0f),
+                                                   Vec2(0.5f));
+  c->ragdolled = hidden(ui::CreateImage(root, "ragdolled", {0.0f, 0.0f, 0.0f, 0.35f}));
+  c->ragdolled->GetComponent<RectTransform>()->Stretch();
+  c->buttonRagdoll = TapButton(c->ragdolled, "buttonRagdoll", "Levantar", Vec2(0.5f),
+                               {0.0f, -200.0f}, {320.0f, 110.0f})
+                         ->gameObject();
+  c->droneButtonsAd = Panel(root, "droneButtonsAd");
+  c->droneButtonsAd->SetActive(false);
+
+  // The drone view's own stick, last so that it is hit before the faded controls below.
+  GameObject* drone = Panel(root, "droneController");
+  c->droneController = drone;
+  Joystick* droneStick = ui::CreateJoystick(drone, "droneJoystick", 360.0f);
+  PlaceCentred(droneStick, kBottomRight, {-300.0f, 300.0f}, Vec2(360.0f));
+  for (Graphic* g : drone->GetComponentsInChildren<Graphic>(true))
+    c->droneButtons.push_back(g->gameObject());
+  drone->SetActive(false);
+
+  // On foot at the start: no vehicle buttons until a rider climbs on.
+  c->ToggleButtonsActive(false, false);
+  // The layer is complete: these are the colours the drone view's fade restores.
+  c->SaveColors();
+
+  // Until riders exist, a stand-in seats the player on the bike the scene spawns.
+  root->AddComponent<SeatedRider>();
+}
 
 }  // namespace rs

@@ -1,0 +1,196 @@
+#include "controls/mobile_controller.h"
+
+#include <algorithm>
+
+#include "bike/moto_controller.h"
+#include "core/numbers.h"
+#include "platform/input.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace rs {
+
+namespace {
+
+constexpr float kPanelIn = 253.3f;   // trick panel height when slid in
+constexpr float kPanelOut = 509.0f;  // and when slid out
+constexpr float kPanelRate = 4.0f;
+
+int Pressed(const Ref<MobileButtonHandler>& button) {
+  return button ? button->buttonPressed : 0;
+}
+bool Held(const Ref<MobileButtonHandler>& button) {
+  return button && button->isPressed;
+}
+
+// Activation calls only where the state differs, so a quiet step changes nothing.
+void Show(GameObject* obj, bool show) {
+  if (obj && obj->activeSelf() != show) obj->SetActive(show);
+}
+template <class T>
+void Show(const Ref<T>& ref, bool show) {
+  if constexpr (std::is_same_v<T, GameObject>)
+    Show(ref.get(), show);
+  else if (ref)
+    Show(ref->gameObject(), show);
+}
+
+bool Alive(const ColorSnapshot& s, const Scene* scene) {
+  if (!scene || !scene->Contains(s.owner) || s.owner->destroyed()) return false;
+  std::vector<Graphic*> graphics;
+  s.owner->GetComponents(graphics);
+  return std::find(graphics.begin(), graphics.end(), s.component) != graphics.end();
+}
+
+}  // namespace
+
+void MobileController::Awake() {
+  instance = this;
+  SaveColors();
+  IsOnArrows = KeyValueStore::Get().GetInt("ControllMode", 0) != 0;
+}
+
+void MobileController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+float MobileController::MobileInput(float instruction, float& axis, float sensitivity,
+                                    float gravity, bool isRaw) {
+  return SmoothAxis(instruction, axis, sensitivity, gravity, isRaw, Time::unscaledDeltaTime);
+}
+
+ControlSample MobileController::Sample() const {
+  ControlSample s;
+  s.H = Input::GetAxis("Horizontal");
+  s.V = Input::GetAxis("Vertical");
+  s.leftShift = Input::GetKey("leftshift");
+  if (analog) {
+    s.jx = analog->Horizontal();
+    s.jy = analog->Vertical();
+  }
+  s.forward = Pressed(forward);
+  s.backward = Pressed(backward);
+  s.left = Pressed(left);
+  s.right = Pressed(right);
+  s.wheelie = Pressed(wheelie);
+  s.cluth = Pressed(Cluth);
+  s.burnout = Held(burnout);
+  s.handbrake = Held(handbrake);
+  if (motoController) s.bikeSpeed = int(motoController->speed);
+  return s;
+}
+
+void MobileController::FixedUpdate() {
+  if (!motoController && !carController && !carInputs) {
+    // On foot: the joystick walks, whatever the layout.
+    Show(left, false);
+    Show(right, false);
+    Show(analog, true);
+  }
+  if (motoController && motoController->inMoto) UpdateMotoInputs();
+  if (carController || carInputs) UpdateCarInputs();
+}
+
+void MobileController::UpdateMotoInputs() {
+  const float dt = Time::deltaTime;
+  if (buttonsManobras) {
+    // The panel slides only while riding; it keeps its x.
+    Transform* panel = buttonsManobras->transform();
+    const float goal = manobrasToggle ? kPanelIn : kPanelOut;
+    if (auto* rect = buttonsManobras->GetComponent<RectTransform>()) {
+      Vec2 p = rect->anchoredPosition;
+      p.y = Approach(p.y, goal, kPanelRate, dt);
+      rect->anchoredPosition = p;
+    } else {
+      const Vec3 p = panel->localPosition();
+      panel->SetLocalPosition(Approach(p, Vec3(p.x, goal, 0.0f), kPanelRate, dt));
+    }
+  }
+  Show(left, IsOnArrows);
+  Show(right, IsOnArrows);
+  Show(wheelie, IsOnArrows);
+  Show(analog, !IsOnArrows);
+
+  MotoController& bike = *motoController;
+  BikeInputs in{bike.customSteerAxis,           bike.customLeanAxis, bike.customAccelerationAxis,
+                bike.rawCustomAccelerationAxis, bike.wheelieInput,   bike.inBurnout};
+  WriteBikeInputs(Sample(), IsOnArrows, dt, Time::unscaledDeltaTime, in);
+  bike.customSteerAxis = in.customSteerAxis;
+  bike.customLeanAxis = in.customLeanAxis;
+  bike.customAccelerationAxis = in.customAccelerationAxis;
+  bike.rawCustomAccelerationAxis = in.rawCustomAccelerationAxis;
+  bike.wheelieInput = in.wheelieInput;
+  bike.inBurnout = in.inBurnout;
+  lastBike_ = in;
+}
+
+void MobileController::UpdateCarInputs() {
+  Show(left, IsOnArrows);
+  Show(right, IsOnArrows);
+  Show(wheelie, false);
+  Show(analog, !IsOnArrows);
+  if (!carInputs) return;  // the car has not pointed us at its inputs yet
+  WriteCarInputs(Sample(), IsOnArrows, Time::deltaTime, Time::unscaledDeltaTime, *carInputs);
+}
+
+void MobileController::ToggleButtonsActive(bool isbikeButtons, bool isCarButtons) {
+  Show(buttonsBike, isbikeButtons);
+  Show(buttonsCar, isCarButtons);
+  Show(buttonsVeh, isbikeButtons || isCarButtons);
+}
+
+void MobileController::ToggleEngineButton() {
+  if (motoController) motoController->ToggleEngine();
+  // A driven car's engine is switched here too once cars are in the game.
+}
+
+void MobileController::ManobraToggle() {
+  manobrasToggle = !manobrasToggle;
+  if (buttonToglleManobra)
+    buttonToglleManobra->transform()->SetLocalEulerAngles(
+        Vec3(0.0f, 0.0f, manobrasToggle ? 180.0f : 0.0f));
+}
+
+// The trailer is not in the game yet, and with no trailer in the scene its buttons do
+// nothing.
+void MobileController::PutMotoInTrailer() {}
+void MobileController::UnPutMotoInTrailer() {}
+void MobileController::AttachTrailer() {}
+void MobileController::DittatchTrailer() {}
+
+void MobileController::SaveColors() {
+  colorSnapshots.clear();
+  auto skipped = [this](const GameObject* obj) {
+    return std::any_of(droneButtons.begin(), droneButtons.end(),
+                       [obj](const Ref<GameObject>& d) { return d.get() == obj; });
+  };
+  auto take = [&](Graphic* g) {
+    if (!skipped(g->gameObject())) colorSnapshots.push_back({g, g->gameObject(), g->color});
+  };
+  // Plain labels, raw images, rich labels, images: the order the fade walks them in.
+  const auto texts = gameObject()->GetComponentsInChildren<Text>(true);
+  for (Text* t : texts)
+    if (!t->richText) take(t);
+  for (RawImage* r : gameObject()->GetComponentsInChildren<RawImage>(true)) take(r);
+  for (Text* t : texts)
+    if (t->richText) take(t);
+  for (Image* i : gameObject()->GetComponentsInChildren<Image>(true)) take(i);
+}
+
+void MobileController::ZeroAlpha() {
+  const Scene* scene = gameObject()->scene();
+  for (const ColorSnapshot& s : colorSnapshots) {
+    if (!Alive(s, scene)) continue;
+    auto* g = static_cast<Graphic*>(s.component);
+    g->color.a = 0.0f;
+  }
+}
+
+void MobileController::RestoreColors() {
+  const Scene* scene = gameObject()->scene();
+  for (const ColorSnapshot& s : colorSnapshots)
+    if (Alive(s, scene)) static_cast<Graphic*>(s.component)->color = s.originalColor;
+}
+
+}  // namespace rs

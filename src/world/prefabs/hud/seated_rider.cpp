@@ -1,0 +1,55 @@
+#include "world/prefabs/hud/seated_rider.h"
+
+#include <string>
+
+#include "bike/moto_controller.h"
+#include "controls/bike_camera.h"
+#include "controls/mobile_controller.h"
+#include "core/numbers.h"
+#include "platform/ui.h"
+
+namespace rs {
+
+namespace {
+// Where a seated rider's eyes are above the bike's root, for the first-person view.
+const Vec3 kEyes{0.0f, 1.45f, -0.15f};
+}  // namespace
+
+std::string SeatedRider::BikeReadout(const MotoController& bike) {
+  std::string gear;
+  if (bike.isReversing)
+    gear = "R";
+  else if (RoundHalfEven(bike.speed) != 0)
+    gear = std::to_string(bike.currGear + 1);
+  else
+    gear = "N";
+  return std::to_string(TruncateToInt(bike.speed)) + " (" + gear + ")";
+}
+
+void SeatedRider::Start() {
+  MobileController* controls = MobileController::instance;
+  if (!controls || !controls->motoController || !controls->motoController->inMoto) return;
+  MotoController& bike = *controls->motoController;
+  controls->ToggleButtonsActive(true, false);
+  seated_ = true;
+  BikeCamera* camera = BikeCamera::instance;
+  if (!camera || camera->target) return;
+  Transform* bikeRoot = bike.transform()->Find("BikeRoot");
+  if (!bikeRoot) bikeRoot = bike.transform();
+  camera->target = bikeRoot;
+  camera->height = 0.0f;
+  if (!camera->firstVisionPos) {
+    GameObject* eyes = bike.gameObject()->AddChild("FirstVisionPos");
+    eyes->transform()->SetLocalPosition(kEyes);
+    camera->firstVisionPos = eyes->transform();
+  }
+}
+
+void SeatedRider::Update() {
+  MobileController* controls = MobileController::instance;
+  if (!seated_ || !controls || !controls->speedoMeter) return;
+  const MotoController* bike = controls->motoController.get();
+  controls->speedoMeter->text = bike && bike->inMoto ? BikeReadout(*bike) : std::string();
+}
+
+}  // namespace rs
