@@ -1,12 +1,80 @@
-#include "app/subsystems.h"
-
 #include "app/session.h"
+#include "app/subsystems.h"
+#include "bike/moto_controller.h"
+#include "bike/moto_sound.h"
+#include "platform/dump.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
 
 namespace rs {
 
-// Start-up work of the bike subsystem: frame hooks, dump fields, script handlers.
+namespace {
+
+Json BikeDump(const MotoController& m) {
+  const Vec3 p = m.transform()->position();
+  const Vec3 e = m.transform()->eulerAngles();
+  const RigidBody* rb = m.GetComponent<RigidBody>();
+  Json j{{"name", m.gameObject()->name()},
+         {"index", m.catalogueIndex},
+         {"position", ToJson(p.x, p.y, p.z)},
+         {"euler", ToJson(e.x, e.y, e.z)},
+         {"speed", m.speed},
+         {"magnitude", m.magnitude},
+         {"currGear", m.currGear},
+         {"currentGear", m.engineSettings.currentGear},
+         {"gearRatio", m.engineSettings.gearRatio},
+         {"statusEngine", m.statusEngine},
+         {"inMoto", m.inMoto},
+         {"isOnWheelie", m.isOnWheelie},
+         {"wheelieInclination", m.wheelieInclination},
+         {"rewardGrau", m.rewardGrau},
+         {"isAirborne", m.isAirborne},
+         {"isReversing", m.isReversing},
+         {"inBurnout", m.inBurnout},
+         {"kinematic", rb && rb->isKinematic()},
+         {"inclinable", m.inclinable},
+         {"customSteerAxis", m.customSteerAxis},
+         {"customLeanAxis", m.customLeanAxis},
+         {"customAccelerationAxis", m.customAccelerationAxis},
+         {"rawCustomAccelerationAxis", m.rawCustomAccelerationAxis},
+         {"wheelieInput", m.wheelieInput}};
+  if (const MotoSound* s = m.GetComponent<MotoSound>()) {
+    j["enginePitch"] = s->pitch();
+    j["engineVolume"] = s->volume();
+    j["engineMode"] = EngineVoiceModeName(s->lastMode);
+  }
+  return j;
+}
+
+}  // namespace
+
+// Start-up work of the bike subsystem: the bikes' dump list and, until the rider exists, the
+// player's seat.
 void InstallBike(Session& session) {
   (void)session;
+  StateDump::Get().Add("bikes", [] {
+    Json list = Json::array();
+    if (Scene* scene = Scene::Active())
+      for (const MotoController* m : scene->FindObjectsOfType<MotoController>())
+        list.push_back(BikeDump(*m));
+    return list;
+  });
+  // The rider's own state comes with the character; until then a seated bike stands for it.
+  StateDump::Get().Add("player", [] {
+    bool inMoto = false;
+    Vec3 p(0.0f);
+    if (Scene* scene = Scene::Active())
+      for (const MotoController* m : scene->FindObjectsOfType<MotoController>())
+        if (m->inMoto) {
+          inMoto = true;
+          p = m->transform()->position();
+        }
+    return Json{{"position", ToJson(p.x, p.y, p.z)},
+                {"inMoto", inMoto},
+                {"inCarro", false},
+                {"ragdolled", false},
+                {"ragdolledTimes", 0}};
+  });
 }
 
 }  // namespace rs

@@ -1,0 +1,234 @@
+// The bike's look: frame, tank, tail, engine, seat and exhaust variants, handlebar and fork,
+// wheels, all from our primitive meshes. Sizes follow the catalogue's wheel radius and
+// wheelbase; the style picks the shapes that make a street bike, a naked, a trail bike, a
+// sport bike, a scooter or a chopper.
+//
+// Model frame: the bike's own (x right, y up, z forward), origin between the axles at axle
+// height, so the ground is at y = -wheelRadius.
+
+#include "world/prefabs/bike/bike_model.h"
+
+#include <cmath>
+
+#include "platform/rendering.h"
+#include "platform/scene.h"
+
+namespace rs {
+
+namespace {
+
+std::shared_ptr<const Mesh> Share(Mesh m) {
+  return std::make_shared<const Mesh>(std::move(m));
+}
+
+MaterialRef Mat(const std::string& name, Vec3 rgb, float metallic = 0.1f, float gloss = 0.5f) {
+  auto m = std::make_shared<Material>(name, Vec4(rgb, 1.0f));
+  m->SetFloat("_Metallic", metallic);
+  m->SetFloat("_Glossiness", gloss);
+  return m;
+}
+
+}  // namespace
+
+GameObject* ModelPiece(GameObject* parent, const std::string& name,
+                       std::shared_ptr<const Mesh> mesh, MaterialRef material, Vec3 localPosition,
+                       Quat localRotation) {
+  GameObject* obj = parent->scene()->CreateGameObject(name, parent);
+  obj->transform()->SetLocalPosition(localPosition);
+  obj->transform()->SetLocalRotation(localRotation);
+  if (mesh) obj->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+  return obj;
+}
+
+// A box whose length runs from a to b (in the parent's frame).
+GameObject* Strut(GameObject* parent, const std::string& name, Vec3 a, Vec3 b, Vec2 section,
+                  MaterialRef material) {
+  const Vec3 d = b - a;
+  const float len = glm::length(d);
+  return ModelPiece(parent, name, Share(Mesh::Box(Vec3(section.x, section.y, len))),
+                    std::move(material), (a + b) * 0.5f, LookRotation(d, kUp));
+}
+
+// A round tube from a to b.
+GameObject* Tube(GameObject* parent, const std::string& name, Vec3 a, Vec3 b, float radius,
+                 MaterialRef material) {
+  const Vec3 d = b - a;
+  const float len = glm::length(d);
+  // The cylinder stands along y: turn y onto the tube's direction.
+  return ModelPiece(parent, name, Share(Mesh::Cylinder(radius, len, 12)), std::move(material),
+                    (a + b) * 0.5f, FromToRotation(kUp, d / len));
+}
+
+BikeMaterials MakeBikeMaterials(const BikeEntry& e) {
+  BikeMaterials m;
+  const std::string tag = "_" + e.look.style;
+  m.primary = Mat("ColorPrimary" + tag, e.look.primary, 0.3f, 0.75f);
+  m.secondary = Mat("ColorSecondary" + tag, e.look.secondary, 0.4f, 0.6f);
+  m.tertiary = Mat("ColorTerciary" + tag, e.look.tertiary, 0.6f, 0.7f);
+  m.tyre = Mat("Tyre", Vec3(0.05f), 0.0f, 0.2f);
+  m.seat = Mat("Seat", Vec3(0.07f, 0.06f, 0.06f), 0.0f, 0.3f);
+  m.chrome = Mat("Chrome", Vec3(0.78f, 0.78f, 0.8f), 0.9f, 0.9f);
+  m.engine = Mat("Engine", Vec3(0.22f, 0.22f, 0.24f), 0.6f, 0.5f);
+  m.light = Mat("Headlight", Vec3(1.0f, 0.97f, 0.85f), 0.0f, 0.9f);
+  m.light->emission = Vec4(1.2f, 1.15f, 1.0f, 0.0f);
+  m.tailLight = Mat("TailLight", Vec3(0.8f, 0.05f, 0.05f), 0.0f, 0.9f);
+  m.tailLight->emission = Vec4(0.9f, 0.05f, 0.05f, 0.0f);
+  return m;
+}
+
+GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float r, bool knobby,
+                             const BikeMaterials& m) {
+  GameObject* wheel = ModelPiece(parent, name, nullptr, nullptr, Vec3(0.0f), kIdentity);
+  const float tube = knobby ? 0.07f : 0.055f;
+  const Quat side = Euler(0.0f, 0.0f, 90.0f);  // ring and disc planes into y-z
+  ModelPiece(wheel, "Tyre", Share(Mesh::Torus(r - tube, tube, 28, 10)), m.tyre, Vec3(0.0f), side);
+  ModelPiece(wheel, "Rim", Share(Mesh::Torus(r - 2.0f * tube - 0.01f, 0.018f, 28, 6)), m.tertiary,
+             Vec3(0.0f), side);
+  ModelPiece(wheel, "Hub", Share(Mesh::Cylinder(0.06f, 0.14f, 12)), m.chrome, Vec3(0.0f), side);
+  // Spokes show the spin.
+  auto spoke = Share(Mesh::Box(Vec3(0.02f, 2.0f * (r - 2.0f * tube - 0.01f), 0.025f)));
+  for (int i = 0; i < 3; ++i)
+    ModelPiece(wheel, "Spoke", spoke, m.tertiary, Vec3(0.0f), Euler(60.0f * float(i), 0.0f, 0.0f));
+  return wheel;
+}
+
+namespace {
+
+void AddSeats(GameObject* body, Vec3 at, float length, const BikeMaterials& m, BikePartGroups& g) {
+  GameObject* flat = ModelPiece(body, "Seat_Flat", Share(Mesh::Box(Vec3(0.27f, 0.08f, length))),
+                                m.seat, at, kIdentity);
+  GameObject* stepped = ModelPiece(body, "Seat_Stepped", nullptr, nullptr, at, kIdentity);
+  ModelPiece(stepped, "Rider", Share(Mesh::Box(Vec3(0.28f, 0.08f, length * 0.55f))), m.seat,
+             Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
+  ModelPiece(stepped, "Pillion", Share(Mesh::Box(Vec3(0.24f, 0.09f, length * 0.45f))), m.seat,
+             Vec3(0.0f, 0.05f, -length * 0.28f), kIdentity);
+  GameObject* cowl = ModelPiece(body, "Seat_Cowl", nullptr, nullptr, at, kIdentity);
+  ModelPiece(cowl, "Rider", Share(Mesh::Box(Vec3(0.27f, 0.07f, length * 0.55f))), m.seat,
+             Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
+  ModelPiece(cowl, "Hump", Share(Mesh::Box(Vec3(0.24f, 0.12f, length * 0.4f))), m.primary,
+             Vec3(0.0f, 0.04f, -length * 0.3f), Euler(-8.0f, 0.0f, 0.0f));
+  g.seats = {flat, stepped, cowl};
+}
+
+void AddExhausts(GameObject* body, float L, const BikeMaterials& m, BikePartGroups& g) {
+  const float rear = -L * 0.5f;
+  GameObject* low = ModelPiece(body, "Exhaust_Low", nullptr, nullptr, Vec3(0.0f), kIdentity);
+  Tube(low, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.15f, -0.12f, -0.1f), 0.025f, m.chrome);
+  Tube(low, "Pipe", Vec3(0.15f, -0.12f, -0.1f), Vec3(0.17f, -0.04f, rear + 0.1f), 0.05f, m.chrome);
+  GameObject* high = ModelPiece(body, "Exhaust_High", nullptr, nullptr, Vec3(0.0f), kIdentity);
+  Tube(high, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.16f, 0.12f, -0.2f), 0.025f, m.chrome);
+  Tube(high, "Pipe", Vec3(0.16f, 0.12f, -0.2f), Vec3(0.17f, 0.34f, rear + 0.15f), 0.055f, m.engine);
+  GameObject* twin = ModelPiece(body, "Exhaust_Twin", nullptr, nullptr, Vec3(0.0f), kIdentity);
+  for (float x : {-0.15f, 0.15f})
+    Tube(twin, "Pipe", Vec3(x * 0.6f, 0.0f, -0.05f), Vec3(x, 0.28f, rear + 0.05f), 0.04f, m.chrome);
+  g.exhausts = {low, high, twin};
+}
+
+}  // namespace
+
+GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMaterials& m,
+                           BikePartGroups& groups, BikeHandles& handles) {
+  const float r = e.look.wheelRadius;
+  const float L = e.look.wheelbase;
+  const std::string& style = e.look.style;
+  const bool scooter = style == "scooter", chopper = style == "chopper", sport = style == "sport",
+             trail = style == "trail", naked = style == "naked";
+
+  GameObject* body = ModelPiece(root, "BikeRoot", nullptr, nullptr, Vec3(0.0f), kIdentity);
+
+  // Steering head and its rake; the fork runs from it down to the front axle.
+  const float rake = chopper ? 34.0f : (scooter ? 28.0f : 25.0f);
+  const float headHeight = (trail ? 0.62f : 0.5f) + (chopper ? 0.05f : 0.0f);
+  const Vec3 front(0.0f, 0.0f, L * 0.5f);
+  const Vec3 head = front + Vec3(0.0f, headHeight, -headHeight * std::tan(rake * kDeg2Rad));
+  const Vec3 pivot(0.0f, 0.04f, -L * 0.5f + 0.5f);
+  const float deckY = scooter ? 0.0f : 0.42f;
+
+  // Frame, swing arm and engine.
+  if (!scooter) {
+    Strut(body, "FrameSpine", head, Vec3(0.0f, deckY, -L * 0.5f + 0.25f), Vec2(0.07f, 0.08f),
+          m.secondary);
+    Strut(body, "FrameDown", head + Vec3(0.0f, -0.08f, 0.0f), pivot + Vec3(0.0f, -0.02f, 0.3f),
+          Vec2(0.06f, 0.06f), m.secondary);
+    ModelPiece(body, "Engine", Share(Mesh::Box(Vec3(0.26f, 0.26f, 0.34f))), m.engine,
+               Vec3(0.0f, 0.03f, pivot.z + 0.3f), kIdentity);
+    ModelPiece(body, "EngineCover", Share(Mesh::Cylinder(0.09f, 0.29f, 16)), m.tertiary,
+               Vec3(0.0f, 0.0f, pivot.z + 0.32f), Euler(0.0f, 0.0f, 90.0f));
+  } else {
+    ModelPiece(body, "Floor", Share(Mesh::Box(Vec3(0.3f, 0.07f, L * 0.45f))), m.secondary,
+               Vec3(0.0f, -0.02f, 0.05f), kIdentity);
+    ModelPiece(body, "Shield", Share(Mesh::Box(Vec3(0.42f, 0.55f, 0.07f))), m.primary,
+               head + Vec3(0.0f, -0.25f, 0.06f), Euler(-rake, 0.0f, 0.0f));
+    ModelPiece(body, "Engine", Share(Mesh::Box(Vec3(0.22f, 0.2f, 0.3f))), m.engine,
+               Vec3(0.08f, -0.02f, pivot.z), kIdentity);
+  }
+  for (float x : {-0.1f, 0.1f})
+    Strut(body, "SwingArm", pivot + Vec3(x, 0.0f, 0.0f), Vec3(x, 0.0f, -L * 0.5f),
+          Vec2(0.04f, 0.06f), m.secondary);
+
+  // Tank, side covers and tail.
+  if (scooter) {
+    ModelPiece(body, "BodyShell", Share(Mesh::Box(Vec3(0.36f, 0.34f, 0.62f))), m.primary,
+               Vec3(0.0f, 0.22f, -L * 0.5f + 0.3f), kIdentity);
+  } else if (chopper) {
+    ModelPiece(body, "Tank", Share(Mesh::Sphere(0.2f, 16, 10)), m.primary,
+               Vec3(0.0f, deckY + 0.08f, head.z - 0.35f), kIdentity);
+    body->transform()
+        ->GetChild(body->transform()->childCount() - 1)
+        ->SetLocalScale(Vec3(0.85f, 0.6f, 1.6f));
+  } else {
+    const Vec3 tankSize = sport ? Vec3(0.32f, 0.2f, 0.42f) : Vec3(0.3f, 0.22f, 0.46f);
+    ModelPiece(body, "Tank", Share(Mesh::Box(tankSize)), m.primary,
+               Vec3(0.0f, deckY + 0.1f, head.z - 0.32f), Euler(sport ? 8.0f : 4.0f, 0.0f, 0.0f));
+    ModelPiece(body, "SideCover", Share(Mesh::Box(Vec3(0.28f, 0.16f, 0.26f))), m.primary,
+               Vec3(0.0f, deckY - 0.06f, -0.05f), kIdentity);
+  }
+  if (!scooter && !chopper)
+    ModelPiece(body, "Tail", Share(Mesh::Box(Vec3(0.2f, 0.1f, 0.42f))), m.primary,
+               Vec3(0.0f, deckY + 0.1f, -L * 0.5f + 0.08f), Euler(-12.0f, 0.0f, 0.0f));
+  ModelPiece(body, "TailLight", Share(Mesh::Box(Vec3(0.12f, 0.05f, 0.04f))), m.tailLight,
+             Vec3(0.0f, deckY + (scooter ? -0.03f : 0.14f), -L * 0.5f - 0.14f), kIdentity);
+  ModelPiece(body, "RearFender", Share(Mesh::Box(Vec3(0.16f, 0.02f, 0.4f))), m.secondary,
+             Vec3(0.0f, r + 0.06f, -L * 0.5f - 0.02f), Euler(10.0f, 0.0f, 0.0f));
+  if (sport)
+    ModelPiece(body, "Belly", Share(Mesh::Box(Vec3(0.3f, 0.14f, 0.5f))), m.primary,
+               Vec3(0.0f, -0.12f, pivot.z + 0.35f), kIdentity);
+
+  // Seats and exhausts: the two part groups.
+  const float seatLength = chopper ? 0.42f : (scooter ? 0.55f : 0.6f);
+  const float seatY = scooter ? 0.43f : (chopper ? deckY + 0.02f : deckY + 0.14f);
+  AddSeats(body, Vec3(0.0f, seatY, scooter ? -L * 0.5f + 0.32f : -0.12f), seatLength, m, groups);
+  AddExhausts(body, L, m, groups);
+
+  // Handlebar and fork, turned about the steering axis through the head.
+  GameObject* bars = ModelPiece(body, "Handles", nullptr, nullptr, head, kIdentity);
+  handles.object = bars;
+  handles.rotationAxis = Vec3(0.0f, std::cos(rake * kDeg2Rad), -std::sin(rake * kDeg2Rad));
+  const Vec3 axleFromHead = front - head;
+  for (float x : {-0.1f, 0.1f})
+    Tube(bars, "Fork", Vec3(x, 0.06f, 0.0f) + 0.06f * glm::normalize(-axleFromHead),
+         Vec3(x, 0.0f, 0.0f) + axleFromHead, 0.028f, trail ? m.engine : m.chrome);
+  const float barRise = chopper ? 0.38f : (sport ? 0.02f : 0.16f);
+  const float barWidth = sport ? 0.56f : 0.72f;
+  Tube(bars, "Bar", Vec3(-barWidth * 0.5f, barRise, -0.08f), Vec3(barWidth * 0.5f, barRise, -0.08f),
+       0.014f, m.chrome);
+  if (chopper)
+    for (float x : {-0.1f, 0.1f})
+      Tube(bars, "Riser", Vec3(x, 0.02f, 0.0f), Vec3(x, barRise, -0.08f), 0.014f, m.chrome);
+  for (float x : {-barWidth * 0.5f, barWidth * 0.5f})
+    ModelPiece(bars, "Grip", Share(Mesh::Cylinder(0.02f, 0.12f, 10)), m.seat,
+               Vec3(x, barRise, -0.08f), Euler(0.0f, 0.0f, 90.0f));
+  const float lamp = naked ? 0.09f : 0.07f;
+  if (sport)
+    ModelPiece(bars, "Fairing", Share(Mesh::Box(Vec3(0.4f, 0.36f, 0.3f))), m.primary,
+               Vec3(0.0f, -0.06f, 0.12f), Euler(-20.0f, 0.0f, 0.0f));
+  ModelPiece(bars, "Headlight", Share(Mesh::Sphere(lamp, 14, 10)), m.light,
+             Vec3(0.0f, sport ? -0.04f : 0.0f, sport ? 0.26f : 0.13f), kIdentity);
+  const Vec3 fenderAt =
+      axleFromHead + (trail ? Vec3(0.0f, r + 0.25f, 0.06f) : Vec3(0.0f, r + 0.05f, 0.0f));
+  ModelPiece(bars, "FrontFender", Share(Mesh::Box(Vec3(0.14f, 0.02f, trail ? 0.5f : 0.38f))),
+             trail ? m.secondary : m.primary, fenderAt, Euler(-6.0f, 0.0f, 0.0f));
+  return body;
+}
+
+}  // namespace rs

@@ -1,0 +1,46 @@
+#pragma once
+// The bike's visual model, built from primitive meshes (see bike_model.cpp).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math.h"
+#include "world/prefabs/bike/bike_catalogue.h"
+
+namespace rs {
+
+class GameObject;
+class Material;
+class Mesh;
+
+struct BikeMaterials {
+  std::shared_ptr<Material> primary, secondary, tertiary;  // the three paint slots
+  std::shared_ptr<Material> tyre, seat, chrome, engine, light, tailLight;
+};
+
+// The variants of the two part groups, in the order the workshop lists them.
+struct BikePartGroups {
+  std::vector<GameObject*> seats;
+  std::vector<GameObject*> exhausts;
+};
+
+struct BikeHandles {
+  GameObject* object = nullptr;         // pivot at the steering head, rest pose identity
+  Vec3 rotationAxis{0.0f, 1.0f, 0.0f};  // steering axis in the model's frame
+};
+
+BikeMaterials MakeBikeMaterials(const BikeEntry& entry);
+// The frame, body, part variants and handlebar under a new child "BikeRoot" of root.
+GameObject* BuildBodyModel(GameObject* root, const BikeEntry& entry, const BikeMaterials& m,
+                           BikePartGroups& groups, BikeHandles& handles);
+// A wheel (tyre, rim, hub, spokes) in the parent's y-z plane, centred on the parent.
+GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float radius, bool knobby,
+                             const BikeMaterials& m);
+
+// A child object with a mesh (none when mesh is null) at a local pose.
+GameObject* ModelPiece(GameObject* parent, const std::string& name,
+                       std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material,
+                       Vec3 localPosition, Quat localRotation);
+
+}  // namespace rs

@@ -1,0 +1,207 @@
+#include "world/prefabs/bike/bike_prefab.h"
+
+#include "bike/moto_controller.h"
+#include "bike/moto_sound.h"
+#include "bike/moto_suspension_manager.h"
+#include "bike/ralar.h"
+#include "controls/mobile_controller.h"
+#include "customisation/moto_customs_ref.h"
+#include "platform/audio.h"
+#include "platform/audio/synth/game_clips.h"
+#include "platform/physics.h"
+#include "platform/rendering/particles.h"
+#include "platform/scene.h"
+#include "world/prefabs/bike/bike_model.h"
+#include "world/town/town.h"
+
+namespace rs {
+
+namespace {
+
+constexpr float kWheelMass = 12.0f;  // kg each
+
+AudioSource* AddSource(GameObject* obj, std::shared_ptr<const AudioClip> clip, bool loop,
+                       float volume) {
+  auto* s = obj->AddComponent<AudioSource>();
+  s->playOnAwake = false;
+  s->loop = loop;
+  s->spatialBlend = 0.7f;
+  s->minDistance = 6.0f;
+  s->SetClip(std::move(clip));
+  s->SetVolume(volume);
+  return s;
+}
+
+// A physics wheel: a ball on a joint to the body, every linear axis held (the fork's travel
+// is opened by the suspension set-up), free to turn every way: the steering sets its heading
+// each step and it rolls about its axle.
+GameObject* PhysicsWheel(GameObject* root, RigidBody* body, const std::string& name, Vec3 at,
+                         float radius, Vec2 friction) {
+  GameObject* w = root->scene()->CreateGameObject(name, root);
+  w->transform()->SetLocalPosition(at);
+  auto* rb = w->AddComponent<RigidBody>();
+  rb->SetMass(kWheelMass);
+  rb->SetAngularDrag(0.05f);
+  auto* sphere = w->AddComponent<SphereCollider>();
+  sphere->SetRadius(radius);
+  sphere->material.staticFriction = friction.x;
+  sphere->material.dynamicFriction = friction.y;
+  auto* joint = w->AddComponent<ConfigurableJoint>();
+  joint->connectedBody = body;
+  joint->axis = Vec3(1.0f, 0.0f, 0.0f);
+  joint->secondaryAxis = Vec3(0.0f, 1.0f, 0.0f);
+  joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
+  joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Free;
+  return w;
+}
+
+// Roots by name, inactive ones too (FindObject sees active objects only).
+GameObject* FindRoot(Scene& scene, const std::string& name) {
+  for (GameObject* o : scene.roots())
+    if (o->name() == name) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
+  const float r = e.look.wheelRadius;
+  const float L = e.look.wheelbase;
+  const BikeTuning& t = e.tuning;
+  const GameClips& clips = GameClips::Get();
+
+  GameObject* root = scene.CreateGameObject("Moto_" + std::to_string(index) + "_" + e.name);
+  root->transform()->SetPosition(Vec3(0.0f, r, 0.0f));
+
+  // The body: a box over the wheels, clear of the ground by a hand.
+  auto* rb = root->AddComponent<RigidBody>();
+  rb->SetMass(t.mass);
+  auto* box = root->AddComponent<BoxCollider>();
+  box->SetCenter(Vec3(0.0f, 0.32f, 0.0f));
+  box->SetSize(Vec3(0.3f, 0.36f, L * 0.75f));
+
+  const BikeMaterials mats = MakeBikeMaterials(e);
+  BikePartGroups groups;
+  BikeHandles handles;
+  BuildBodyModel(root, e, mats, groups, handles);
+
+  GameObject* frontVisual =
+      ModelPiece(root, "FrontVisualWheel", nullptr, nullptr, Vec3(0.0f, 0.0f, L * 0.5f), kIdentity);
+  BuildWheelVisual(frontVisual, "FrontRim", r, e.look.style == "trail", mats);
+  GameObject* front =
+      PhysicsWheel(root, rb, "FrontPhysicsWheel", Vec3(0.0f, 0.0f, L * 0.5f), r, t.fFriction);
+  GameObject* rear =
+      PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r, t.rFriction);
+  BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
+
+  // The burnout spins the bike about its front wheel; the smoke comes off the rear tyre.
+  GameObject* burnout =
+      ModelPiece(root, "BurnoutPivot", nullptr, nullptr, Vec3(0.0f, -r, L * 0.5f), kIdentity);
+  AddSource(burnout, clips.skid, true, 0.8f);
+  GameObject* smoke =
+      ModelPiece(burnout, "SkidSmoke", nullptr, nullptr, Vec3(0.0f, 0.05f, -L), kIdentity);
+  smoke->AddComponent<ParticleSystem>(ParticleSettings::SkidSmoke());
+
+  // The tail scrape: behind and below the rear wheel, touching only on a steep wheelie.
+  GameObject* tail = ModelPiece(root, "TailScrape", nullptr, nullptr,
+                                Vec3(0.0f, 0.02f, -L * 0.5f - r - 0.12f), kIdentity);
+  auto* trigger = tail->AddComponent<BoxCollider>();
+  trigger->SetSize(Vec3(0.24f, 0.12f, 0.2f));
+  trigger->SetTrigger(true);
+  AddSource(tail, clips.scrape, true, 0.9f);
+  ModelPiece(tail, "Sparks", nullptr, nullptr, Vec3(0.0f), kIdentity)
+      ->AddComponent<ParticleSystem>(ParticleSettings::Sparks());
+  tail->AddComponent<Ralar>();
+
+  // Engine sound: the loop and the starter.
+  auto* sound = root->AddComponent<MotoSound>();
+  sound->engineAS = AddSource(root, clips.bikeEngine, true, 0.0f);
+  sound->startEngineAS = AddSource(root, clips.starter, false, 1.0f);
+  sound->engineRPM = t.engineRPM;
+
+  auto* moto = root->AddComponent<MotoController>();
+  moto->catalogueIndex = index;
+  moto->motoSound = sound;
+  moto->engineSettings.numOfGears = t.gears;
+  moto->engineSettings.topSpeed = t.topSpeed;
+  moto->engineSettings.reversingSpeed = t.reversingSpeed;
+  moto->engineSettings.accelerationCurve = t.accelerationCurve;
+  moto->motoGeometry.handles = handles.object;
+  moto->motoGeometry.fVisualWheel = frontVisual;
+  moto->motoGeometry.fPhysicsWheel = front;
+  moto->motoGeometry.rPhysicsWheel = rear;
+  moto->wheelFrictionSettings.fPhysicMaterial = front->GetComponent<SphereCollider>();
+  moto->wheelFrictionSettings.rPhysicMaterial = rear->GetComponent<SphereCollider>();
+  moto->wheelFrictionSettings.fFriction = t.fFriction;
+  moto->wheelFrictionSettings.rFriction = t.rFriction;
+  moto->configMR.wheelieAngularMultiplier = t.wheelieAngularMultiplier;
+  moto->BurnoutObject = burnout;
+  moto->steerAngle = t.steerAngle;
+  moto->leanCurve = t.leanCurve;
+  moto->centerOfMassOffset = t.centerOfMassOffset;
+  moto->RotationAxis = handles.rotationAxis;
+  moto->RL = t.stoppie;
+
+  auto* suspension = root->AddComponent<MotoSuspensionManager>();
+  suspension->enable = t.suspension.enable;
+  suspension->fSuspension = front;
+  suspension->frontSpring = t.suspension.frontSpring;
+  suspension->frontDamper = t.suspension.frontDamper;
+  suspension->rearSpring = t.suspension.rearSpring;
+  suspension->rearDamper = t.suspension.rearDamper;
+
+  auto* customs = root->AddComponent<MotoCustonsRef>();
+  customs->indexBike = index;
+  customs->atualpColor = Vec4(e.look.primary, 1.0f);
+  customs->atualsColor = Vec4(e.look.secondary, 1.0f);
+  customs->atualtColor = Vec4(e.look.tertiary, 1.0f);
+  Parts seats{"Banco", {}, 0};
+  for (GameObject* g : groups.seats) seats.parts.emplace_back(g);
+  Parts exhausts{"Escapamento", {}, 0};
+  for (GameObject* g : groups.exhausts) exhausts.parts.emplace_back(g);
+  // A different first look per style, so the templates do not all match.
+  const int style = index % 3;
+  seats.atualIndex = style;
+  exhausts.atualIndex = (style + 1) % 3;
+  for (size_t i = 0; i < seats.parts.size(); ++i)
+    seats.parts[i]->SetActive(int(i) == seats.atualIndex);
+  for (size_t i = 0; i < exhausts.parts.size(); ++i)
+    exhausts.parts[i]->SetActive(int(i) == exhausts.atualIndex);
+  customs->modifications = {seats, exhausts};
+
+  root->SetLayerRecursively(kIgnoreRaycastLayer);
+  return root;
+}
+
+GameObject* BikeTemplates(Scene& scene) {
+  if (GameObject* existing = FindRoot(scene, "BikeTemplates")) return existing;
+  GameObject* holder = scene.CreateGameObject("BikeTemplates");
+  // Built inside an inactive holder, so no template ever joins the physics or runs.
+  holder->SetActive(false);
+  const std::vector<BikeEntry>& bikes = GameBikeCatalogue();
+  for (size_t i = 0; i < bikes.size(); ++i) {
+    GameObject* bike = BuildBike(scene, bikes[i], int(i));
+    bike->transform()->SetParent(holder->transform(), false);
+  }
+  return holder;
+}
+
+GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot) {
+  Transform* templates = BikeTemplates(scene)->transform();
+  if (index < 0 || index >= templates->childCount()) return nullptr;
+  const GameObject* original = templates->GetChild(index)->gameObject();
+  const float lift = original->transform()->localPosition().y;  // axle height
+  GameObject* bike = scene.Instantiate(original, slot.position + Vec3(0.0f, lift + 0.02f, 0.0f),
+                                       Euler(slot.euler));
+  if (auto* customs = bike->GetComponent<MotoCustonsRef>()) customs->LoadModifications();
+  return bike;
+}
+
+void SeatRider(GameObject* bike) {
+  auto* moto = bike ? bike->GetComponent<MotoController>() : nullptr;
+  if (!moto) return;
+  moto->inMoto = true;
+  if (MobileController::instance) MobileController::instance->motoController = moto;
+}
+
+}  // namespace rs

@@ -1,0 +1,38 @@
+#pragma once
+// The rideable bike as scene objects: a procedural model built from our primitives on the rig
+// the bike's components expect.
+//
+//   <bike root>        body: rigid body, box collider, MotoController, MotoSound,
+//   |                  MotoSuspensionManager, MotoCustonsRef, engine and starter sources
+//   +- BikeRoot        the visual model (frame, tank, seat and exhaust variants, lights)
+//   |  +- Handles      handlebar and fork, turned about the steering axis
+//   +- FrontVisualWheel  kept on the front physics wheel; first child the rim
+//   +- FrontPhysicsWheel rigid body, sphere, configurable joint (the fork)
+//   +- RearPhysicsWheel  rigid body, sphere, configurable joint; first child the rear wheel
+//   +- BurnoutPivot    pivot of the burnout spin; skid sound, smoke at the rear tyre
+//   +- TailScrape      trigger under the tail: Ralar, scrape sound, sparks
+//
+// Every collider of the bike sits on the ignore-ray-cast layer so its ground rays do not see
+// the bike itself. Paintable materials are named "ColorPrimary…", "ColorSecondary…" and
+// "ColorTerciary…".
+
+#include "world/prefabs/bike/bike_catalogue.h"
+
+namespace rs {
+
+class Scene;
+class GameObject;
+struct SpawnSlot;
+
+// Builds one bike at the origin, upright and facing +z, its axles at wheel-radius height.
+GameObject* BuildBike(Scene& scene, const BikeEntry& entry, int index);
+
+// The scene's bike templates, one per catalogue entry, kept inactive under "BikeTemplates".
+GameObject* BikeTemplates(Scene& scene);
+// A copy of template `index` standing on a spawn slot (its wheels on the ground there).
+GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot);
+
+// Seats the rider: the bike is ridden (inMoto) and is what the touch controls drive.
+void SeatRider(GameObject* bike);
+
+}  // namespace rs
