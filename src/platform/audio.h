@@ -136,6 +136,11 @@ class AudioListener : public Component {
   static inline float volume = 1.0f;
 
   void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  friend class AudioScene;
+  class AudioScene* scene_ = nullptr;
 };
 
 struct AudioSettings {

@@ -9,8 +9,9 @@
 namespace rs {
 
 AudioScene::~AudioScene() {
-  // The scene's objects are gone by now; sources that outlive it (none should) forget it.
+  // The scene's objects are gone by now; components that outlive it (none should) forget it.
   for (AudioSource* s : sources_) s->scene_ = nullptr;
+  for (AudioListener* l : listeners_) l->scene_ = nullptr;
 }
 
 void AudioScene::Add(AudioSource* source) {
@@ -22,10 +23,19 @@ void AudioScene::Remove(AudioSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
+void AudioScene::Add(AudioListener* listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void AudioScene::Remove(AudioListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
 ListenerPose AudioScene::Listener() const {
   ListenerPose pose;
   const Transform* t = nullptr;
-  for (AudioListener* l : scene_.FindObjectsOfType<AudioListener>())
+  for (AudioListener* l : listeners_)
     if (l->isActiveAndEnabled()) {
       t = l->transform();
       break;

@@ -11,6 +11,7 @@
 
 namespace rs {
 
+class AudioListener;
 class AudioSource;
 
 struct ListenerPose {
@@ -29,6 +30,8 @@ class AudioScene : public Scene::Service {
 
   void Add(AudioSource* source);
   void Remove(AudioSource* source);
+  void Add(AudioListener* listener);
+  void Remove(AudioListener* listener);
   const std::vector<AudioSource*>& sources() const { return sources_; }
 
   // Where the scene is heard from: the first enabled AudioListener, else the transform this
@@ -39,6 +42,7 @@ class AudioScene : public Scene::Service {
  private:
   Scene& scene_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;  // creation order
 };
 
 }  // namespace rs

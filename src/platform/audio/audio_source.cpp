@@ -268,7 +268,15 @@ void AudioSource::GetSpectrumData(float* out, int bins, int channel, FFTWindow w
 // ---- AudioListener ----
 
 void AudioListener::Awake() {
-  if (Scene* s = gameObject()->scene()) s->GetService<AudioScene>();
+  if (Scene* s = gameObject()->scene()) {
+    scene_ = &s->GetService<AudioScene>();
+    scene_->Add(this);
+  }
+}
+
+void AudioListener::OnDestroy() {
+  if (scene_) scene_->Remove(this);
+  scene_ = nullptr;
 }
 
 }  // namespace rs

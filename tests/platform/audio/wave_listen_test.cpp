@@ -1,5 +1,6 @@
 // The listening check: the bike's engine loop recorded by OpenAL's wave writer at pitch 1, 2
-// and 3, the files kept for a listen (and for `sox FILE -n stat`) in $RS_LISTEN_DIR, or the
+// and 3, its volume rising with the revs as the bike's engine voice raises it (0.4 at idle,
+// full when revving; resampling alone keeps the loudness), the files kept for a listen (and for `sox FILE -n stat`) in $RS_LISTEN_DIR, or the
 // test's temporary folder. The driver is chosen before OpenAL starts, so this binary has
 // this one test.
 
@@ -100,9 +101,11 @@ TEST(ListeningCheck, EngineLoopRecordedAtPitchOneTwoThree) {
   engine->SetClip(GameClips::Get().bikeEngine);
 
   std::vector<float> found;
+  std::vector<double> rms;
   for (int pitch = 1; pitch <= 3; ++pitch) {
     ASSERT_EQ(AudioDevice::OpenOutput().kind(), AudioDevice::Kind::Output);
     engine->SetPitch(float(pitch));
+    engine->SetVolume(0.4f + 0.3f * float(pitch - 1));
     engine->Play();
     // The wave writer mixes in real time: 1.5 s of frames at their own pace.
     for (int f = 0; f < 90; ++f) {
@@ -119,11 +122,16 @@ TEST(ListeningCheck, EngineLoopRecordedAtPitchOneTwoThree) {
     left.erase(left.begin(), left.begin() + rate / 5);  // past the start
     left.resize(size_t(rate));                          // one second
     found.push_back(StrongestHz(left, rate, 30.0f, 250.0f));
-    std::printf("%s: strongest line %.0f Hz\n", kept.c_str(), found.back());
+    double sum = 0.0;
+    for (float v : left) sum += double(v) * v;
+    rms.push_back(std::sqrt(sum / double(left.size())));
+    std::printf("%s: strongest line %.0f Hz, RMS %.3f\n", kept.c_str(), found.back(), rms.back());
   }
   Scene::SetActive(nullptr);
-  // The fundamental rises with the pitch: 56, 112, 168 Hz.
+  // The fundamental rises with the pitch: 56, 112, 168 Hz; the loudness with the volume.
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(found[size_t(i)], 56.0f * float(i + 1), 3.0f) << i;
+  EXPECT_NEAR(rms[1] / rms[0], 0.7 / 0.4, 0.1);
+  EXPECT_NEAR(rms[2] / rms[0], 1.0 / 0.4, 0.1);
 }
 
 }  // namespace

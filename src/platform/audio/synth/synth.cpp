@@ -37,18 +37,22 @@ float LowPassCoefficient(float cutoffHz, int rate) {
 
 // White noise low-passed around the loop: the filter runs over the buffer twice and keeps the
 // second pass, so the state at the start equals the state at the end and the loop has no seam.
-std::vector<float> LoopedNoise(int frames, float cutoffHz, int rate, uint32_t seed) {
+// With poles > 1 the filter is applied again to its own output, for a steeper roll-off.
+std::vector<float> LoopedNoise(int frames, float cutoffHz, int rate, uint32_t seed, int poles = 1) {
   Noise n(seed);
-  std::vector<float> white(static_cast<size_t>(frames));
-  for (float& s : white) s = n.Next();
   std::vector<float> out(static_cast<size_t>(frames));
+  for (float& s : out) s = n.Next();
   const float a = LowPassCoefficient(cutoffHz, rate);
-  float y = 0.0f;
-  for (int pass = 0; pass < 2; ++pass)
-    for (int i = 0; i < frames; ++i) {
-      y += a * (white[size_t(i)] - y);
-      out[size_t(i)] = y;
-    }
+  std::vector<float> in;
+  for (int p = 0; p < poles; ++p) {
+    in = out;
+    float y = 0.0f;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < frames; ++i) {
+        y += a * (in[size_t(i)] - y);
+        out[size_t(i)] = y;
+      }
+  }
   return out;
 }
 
@@ -92,7 +96,9 @@ std::vector<float> Tone(float hz, float seconds, int rate, float amplitude) {
 std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
   const int frames = Frames(r.seconds, rate);
   std::vector<float> s(static_cast<size_t>(frames));
-  const std::vector<float> noise = LoopedNoise(frames, r.noiseCutoff, rate, r.seed);
+  // Three poles keep the hiss below a few kHz: it colours the note without hiding it.
+  std::vector<float> noise = LoopedNoise(frames, r.noiseCutoff, rate, r.seed, 3);
+  Normalise(noise, 1.0f);
   // Fixed phases per harmonic give the note its shape; they change nothing at the seam
   // because every harmonic runs whole cycles.
   Noise phases(r.seed * 7919u + 3u);
@@ -110,7 +116,7 @@ std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
     v *= 1.0f + r.wobble * std::sin(0.5f * phi);
     // Combustion hiss, strongest at each firing.
     const float burst = std::pow(0.5f + 0.5f * std::sin(phi), 3.0f);
-    v += r.noise * 4.0f * noise[size_t(i)] * (0.3f + burst);
+    v += r.noise * 2.0f * noise[size_t(i)] * (0.3f + burst);
     s[size_t(i)] = v;
   }
   Normalise(s, r.peak);
