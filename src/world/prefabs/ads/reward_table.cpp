@@ -1,0 +1,22 @@
+#include "world/prefabs/ads/reward_table.h"
+
+namespace rs {
+
+// Every reward kind a feature may ask for, with what it grants once the ad has been watched.
+// Kinds are compared exactly. A row calls the feature that owns the reward through that
+// feature's static instance, so it is added together with that feature:
+//   "SpawnMoreBike"    GameManager::instance->SpawnNewBike()
+//   "SpawnMoreCar"     GameManager::instance->SpawnNewCar()
+//   "UnlockBike"       "Bike_" + MainMenu::instance->atualMoto = 1, AtualizeButtons(),
+//                      Notify("Moto desbloqueada com sucesso.")
+//   "UnlockCar"        "Car_" + MainMenu::instance->atualCar = 1, AtualizeButtonsCar(),
+//                      Notify("Carro desbloqueado com sucesso.")
+//   "BuyDrone"         GameManager::instance->BuyedDrone()
+//   "PayModifications" Customizations::instance->motoCustonsRef->SaveModifications()
+//   "Bonus"            Cellphone::instance->BonusZiri()
+//   "Ragdolled"        ThirdPersonController::instance->DisableRagdoll()
+RewardTable GameRewardTable() {
+  return {};
+}
+
+}  // namespace rs
