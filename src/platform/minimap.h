@@ -41,12 +41,12 @@ class MapRaster;
 class Minimap : public Component {
  public:
   // Scene data.
-  Ref<Transform> target;           // the player; when none, the object named targetName
+  Ref<Transform> target;  // the player; when none, the object named targetName
   std::string targetName = "Player";
-  int size = 256;                  // px, the texture is size x size
-  float metresPerPixel = 1.0f;     // m shown by one texture pixel
-  float repathDistance = 4.0f;     // m the player moves before the route is searched again
-  float destinationMoved = 1.0f;   // m the destination moves before the route is searched again
+  int size = 256;                 // px, the texture is size x size
+  float metresPerPixel = 1.0f;    // m shown by one texture pixel
+  float repathDistance = 4.0f;    // m the player moves before the route is searched again
+  float destinationMoved = 1.0f;  // m the destination moves before the route is searched again
 
   Minimap();
   Minimap(const Minimap&);
@@ -85,6 +85,9 @@ class Minimap : public Component {
   std::shared_ptr<const MapRaster> raster_;
   Vec3 destinationPoint_{0.0f};
   Ref<Transform> destinationMarker_;
+  // The marker's object, looked up in the scene before the marker is read, so a marker
+  // destroyed since it was set is never touched.
+  Ref<GameObject> destinationObject_;
   bool routing_ = false;
   bool searched_ = false;
   Vec3 searchedFrom_{0.0f}, searchedTo_{0.0f};

@@ -69,8 +69,8 @@ void MapRaster::FillRect(Vec2 min, Vec2 max, MapInk ink) {
   int y0 = std::max(0, int(std::floor((origin_.y - max.y) / mpp_)));
   int y1 = std::min(height_ - 1, int(std::ceil((origin_.y - min.y) / mpp_)) - 1);
   for (int y = y0; y <= y1; ++y)
-    std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1 + 1,
-              uint8_t(ink));
+    std::fill(pixels_.begin() + size_t(y) * width_ + x0,
+              pixels_.begin() + size_t(y) * width_ + x1 + 1, uint8_t(ink));
 }
 
 void MapRaster::FillSegment(Vec2 a, Vec2 b, float width, MapInk ink) {
@@ -117,10 +117,14 @@ void Line(UiTexture& t, Vec2 a, Vec2 b, float width, Rgba c) {
       if (SegmentDistanceSq(Vec2(x + 0.5f, y + 0.5f), a, b) <= r * r) Put(t, x, y, c);
 }
 
-void Disc(UiTexture& t, Vec2 centre, float radius, Rgba c) { Line(t, centre, centre, 2 * radius, c); }
+void Disc(UiTexture& t, Vec2 centre, float radius, Rgba c) {
+  Line(t, centre, centre, 2 * radius, c);
+}
 
 void Triangle(UiTexture& t, Vec2 p0, Vec2 p1, Vec2 p2, Rgba c) {
-  auto edge = [](Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+  auto edge = [](Vec2 a, Vec2 b, Vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+  };
   float area = edge(p0, p1, p2);
   if (area == 0.0f) return;
   int x0 = std::max(0, int(std::floor(std::min({p0.x, p1.x, p2.x}))));

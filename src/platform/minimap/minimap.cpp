@@ -20,7 +20,9 @@ constexpr float kRouteWidth = 4.0f;     // px
 constexpr float kBlipRadius = 5.0f;     // px
 constexpr float kMarkerLength = 14.0f;  // px, nose to tail of the player's arrow
 
-float HorizontalDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float HorizontalDistance(Vec3 a, Vec3 b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ Minimap::Minimap(const Minimap& other)
       roads_(other.roads_),
       raster_(other.raster_),
       destinationPoint_(other.destinationPoint_),
-      destinationMarker_(other.destinationMarker_) {}
+      destinationMarker_(other.destinationMarker_),
+      destinationObject_(other.destinationObject_) {}
 Minimap::~Minimap() = default;
 
 void Minimap::SetMap(const MinimapMap& map, std::shared_ptr<const RoadGraph> roads) {
@@ -48,20 +51,24 @@ void Minimap::SetMap(const MinimapMap& map, std::shared_ptr<const RoadGraph> roa
 
 void Minimap::SetDestination(Vec3 position) {
   destinationMarker_ = nullptr;
+  destinationObject_ = nullptr;
   destinationPoint_ = position;
   dirty_ = true;
 }
 
 void Minimap::SetDestination(Transform* marker) {
   destinationMarker_ = marker;
+  destinationObject_ = marker ? marker->gameObject() : nullptr;
   if (marker) destinationPoint_ = marker->position();
   dirty_ = true;
 }
 
 Vec3 Minimap::destination() const {
   // A marker destroyed since it was set leaves the last place it was seen.
-  Transform* m = destinationMarker_.get();
-  if (m && m->gameObject() && !m->gameObject()->destroyed()) return m->position();
+  GameObject* o = destinationObject_.get();
+  if (!o) return destinationPoint_;
+  Scene* scene = gameObject() ? gameObject()->scene() : Scene::Active();
+  if (scene && scene->Contains(o)) return destinationMarker_->position();
   return destinationPoint_;
 }
 
@@ -165,12 +172,9 @@ void InstallMinimap() {
     Minimap* m = scene ? scene->FindObjectOfType<Minimap>(true) : nullptr;
     if (!m) return nullptr;
     Vec3 d = m->destination();
-    return Json{{"routeShown", m->routeShown()},
-                {"routeFound", m->route().found},
-                {"routeLength", m->route().length},
-                {"routePoints", m->route().points.size()},
-                {"routeSearches", m->routeSearches()},
-                {"destination", ToJson(d.x, d.y, d.z)}};
+    return Json{{"routeShown", m->routeShown()},       {"routeFound", m->route().found},
+                {"routeLength", m->route().length},    {"routePoints", m->route().points.size()},
+                {"routeSearches", m->routeSearches()}, {"destination", ToJson(d.x, d.y, d.z)}};
   });
 }
 

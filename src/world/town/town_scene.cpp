@@ -1,8 +1,20 @@
 #include "platform/scene.h"
 #include "world/game_scene.h"
+#include "world/town/town.h"
+#include "world/town/town_build.h"
 
 namespace rs {
 
-void AddTown(Scene& scene) { (void)scene; }
+void AddTown(Scene& scene) {
+  const TownLayout& town = Town();
+  GameObject* root = scene.CreateGameObject("Town");
+  // The gate's parent: the rails it runs on, placed so the gate opens towards local z -41.1.
+  GameObject* rails = scene.CreateGameObject("GateRails", root);
+  rails->transform()->SetPosition(town.gate.parentPosition);
+  rails->transform()->SetEulerAngles(Vec3(0.0f, town.gate.parentYaw, 0.0f));
+  AddTownGraphics(scene, root, rails, town);
+  // colliders: added once the physics library lands
+  AddTownMinimap(scene, town);
+}
 
 }  // namespace rs

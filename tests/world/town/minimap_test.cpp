@@ -1,0 +1,145 @@
+#include "platform/minimap.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/minimap/map_raster.h"
+#include "platform/scene.h"
+
+namespace rs {
+namespace {
+
+// An east-west street from x = 0 to 200 with a side street north at x = 100, nodes every 20 m.
+class MinimapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scene::SetActive(&scene);
+    auto graph = std::make_shared<RoadGraph>();
+    int prev = -1;
+    for (int i = 0; i <= 10; ++i) {
+      int n = graph->AddNode(Vec3(20.0f * i, 0.0f, 0.0f));
+      if (prev >= 0) graph->AddEdge(prev, n);
+      prev = n;
+    }
+    prev = 5;  // the node at x = 100
+    for (int i = 1; i <= 5; ++i) {
+      int n = graph->AddNode(Vec3(100.0f, 0.0f, 20.0f * i));
+      graph->AddEdge(prev, n);
+      prev = n;
+    }
+    map.worldMin = Vec2(-20.0f, -40.0f);
+    map.worldMax = Vec2(220.0f, 140.0f);
+    map.roads = {{{0, 0}, {200, 0}, 8.0f}, {{100, 0}, {100, 100}, 8.0f}};
+    map.patches = {{{10, 10}, {90, 90}, MinimapMap::Area::Block}};
+    player = scene.CreateGameObject("Player");
+    player->transform()->SetPosition(Vec3(10.0f, 0.0f, 2.0f));
+    minimap = scene.CreateGameObject("Minimap")->AddComponent<Minimap>();
+    minimap->size = 128;
+    minimap->SetMap(map, graph);
+  }
+  void TearDown() override { Scene::SetActive(nullptr); }
+
+  // Pixels of the picture that carry the route's colour.
+  int RoutePixels() const {
+    const UiTexture& t = minimap->texture();
+    int n = 0;
+    for (size_t i = 0; i + 3 < t.rgba.size(); i += 4)
+      if (t.rgba[i] == 255 && t.rgba[i + 1] == 196 && t.rgba[i + 2] == 0) ++n;
+    return n;
+  }
+
+  Scene scene{"Test"};
+  MinimapMap map;
+  GameObject* player = nullptr;
+  Minimap* minimap = nullptr;
+};
+
+TEST_F(MinimapTest, RouteFollowsThePlayerAndIsSearchedAgainAfterAMove) {
+  minimap->SetDestination(Vec3(100.0f, 0.0f, 90.0f));
+  minimap->StartRoute();
+  minimap->Refresh();
+  ASSERT_TRUE(minimap->route().found);
+  EXPECT_EQ(minimap->routeSearches(), 1);
+  // 90 m east along the street, then 90 m north up the side street.
+  EXPECT_NEAR(minimap->route().length, 180.0f, 1e-3f);
+  EXPECT_GT(RoutePixels(), 50);
+
+  // A move shorter than repathDistance keeps the route.
+  player->transform()->SetPosition(Vec3(12.0f, 0.0f, 2.0f));
+  minimap->Refresh();
+  EXPECT_EQ(minimap->routeSearches(), 1);
+
+  // Riding on past the junction and up the side street: searched again from there.
+  player->transform()->SetPosition(Vec3(101.0f, 0.0f, 40.0f));
+  minimap->Refresh();
+  EXPECT_EQ(minimap->routeSearches(), 2);
+  EXPECT_NEAR(minimap->route().length, 50.0f, 1e-3f);
+  EXPECT_NEAR(minimap->route().points.front().z, 40.0f, 1e-3f);
+}
+
+TEST_F(MinimapTest, MovingMarkerIsFollowedAndStopHidesTheRoute) {
+  GameObject* marker = scene.CreateGameObject("Marker");
+  marker->transform()->SetPosition(Vec3(180.0f, 0.0f, 0.0f));
+  minimap->SetDestination(marker->transform());
+  minimap->StartRoute();
+  minimap->Refresh();
+  EXPECT_NEAR(minimap->route().length, 170.0f, 1e-3f);
+
+  marker->transform()->SetPosition(Vec3(100.0f, 0.0f, 60.0f));
+  minimap->Refresh();
+  EXPECT_EQ(minimap->routeSearches(), 2);
+  EXPECT_NEAR(minimap->route().length, 150.0f, 1e-3f);
+
+  minimap->StopRoute();
+  minimap->Refresh();
+  EXPECT_FALSE(minimap->routeShown());
+  EXPECT_FALSE(minimap->route().found);
+  EXPECT_EQ(RoutePixels(), 0);
+  // Stopped, it does not search however far the player goes.
+  player->transform()->SetPosition(Vec3(190.0f, 0.0f, 0.0f));
+  minimap->Refresh();
+  EXPECT_EQ(minimap->routeSearches(), 2);
+
+  // A marker destroyed while followed leaves the last place it was seen.
+  scene.DestroyImmediate(marker);
+  EXPECT_EQ(minimap->destination(), Vec3(100.0f, 0.0f, 60.0f));
+}
+
+TEST_F(MinimapTest, NoRouteWithoutRoadsOrPlayer) {
+  player->SetName("Someone");
+  minimap->targetName = "Nobody";
+  minimap->SetDestination(Vec3(100.0f, 0.0f, 90.0f));
+  minimap->StartRoute();
+  minimap->Refresh();
+  EXPECT_EQ(minimap->routeSearches(), 0);
+  EXPECT_EQ(minimap->texture().width, 128);
+
+  Minimap* bare = scene.CreateGameObject("Bare")->AddComponent<Minimap>();
+  bare->target = player->transform();
+  bare->SetDestination(Vec3(100.0f, 0.0f, 90.0f));
+  bare->StartRoute();
+  bare->Refresh();
+  EXPECT_EQ(bare->routeSearches(), 1);
+  EXPECT_FALSE(bare->route().found);
+}
+
+TEST(MapRaster, InksRoadsOverPatchesAndOutsideBeyondTheMap) {
+  MinimapMap map;
+  map.worldMin = Vec2(0.0f);
+  map.worldMax = Vec2(100.0f);
+  map.patches = {{{0, 0}, {50, 100}, MinimapMap::Area::Park}};
+  map.roads = {{{0, 50}, {100, 50}, 10.0f}};
+  MapRaster raster(map, 1.0f);
+  struct Case {
+    Vec2 at;
+    MapInk ink;
+  };
+  const Case cases[] = {{{25, 20}, MapInk::Park},    {{75, 20}, MapInk::Ground},
+                        {{25, 52}, MapInk::Road},    {{75, 46}, MapInk::Road},
+                        {{75, 44}, MapInk::Ground},  {{-1, 50}, MapInk::Outside},
+                        {{50, 101}, MapInk::Outside}};
+  for (const Case& c : cases)
+    EXPECT_EQ(raster.At(c.at.x, c.at.y), c.ink) << c.at.x << ", " << c.at.y;
+}
+
+}  // namespace
+}  // namespace rs
