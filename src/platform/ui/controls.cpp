@@ -14,10 +14,6 @@ Text* Button::label() const {
   return GetComponentInChildren<Text>(true);
 }
 
-void Button::OnPointerUp(const PointerData&, bool inside) {
-  if (inside) Click();
-}
-
 void Button::Click() {
   if (IsInteractable()) onClick.Invoke();
 }
@@ -48,8 +44,8 @@ void Toggle::SetIsOn(bool on, bool notify) {
   if (notify) onValueChanged.Invoke(on);
 }
 
-void Toggle::OnPointerUp(const PointerData&, bool inside) {
-  if (!inside || !IsInteractable()) return;
+void Toggle::OnPointerClick(const PointerData&) {
+  if (!IsInteractable()) return;
   if (isOn_ && group && !group->allowSwitchOff) return;
   SetIsOn(!isOn_);
 }
@@ -146,8 +142,8 @@ void InputField::EndEdit() {
   if (was) onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerUp(const PointerData&, bool inside) {
-  if (!inside || !IsInteractable()) return;
+void InputField::OnPointerClick(const PointerData&) {
+  if (!IsInteractable()) return;
   if (Scene* s = gameObject()->scene()) UiSystem::Of(*s).Focus(this);
 }
 

@@ -14,7 +14,7 @@ class Button : public Selectable {
 
   // The first label among its children (or on itself), or null.
   Text* label() const;
-  void OnPointerUp(const PointerData&, bool inside) override;
+  void OnPointerClick(const PointerData&) override { Click(); }
   // A click from code: what a tap does, listeners included, if the button is interactable.
   void Click();
 };
@@ -40,7 +40,7 @@ class Toggle : public Selectable {
   bool isOn() const { return isOn_; }
   // Sets the value; listeners hear of a change unless notify is false.
   void SetIsOn(bool on, bool notify = true);
-  void OnPointerUp(const PointerData&, bool inside) override;
+  void OnPointerClick(const PointerData&) override;
   void Start() override;
 
  private:
@@ -88,7 +88,7 @@ class InputField : public Selectable {
   void Type(const std::string& utf8);
   void Backspace();
   void EndEdit();
-  void OnPointerUp(const PointerData&, bool inside) override;
+  void OnPointerClick(const PointerData&) override;
   void LateUpdate() override;
   void UpdateVisuals();
 

@@ -45,12 +45,12 @@ void UiFont::Load() {
                                  std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (!file.good() && ttf.empty()) {
-    Log::Error("cannot read the font '" + path_ + "': texts are not drawn");
+    Log::Warning("cannot read the font '" + path_ + "': texts are not drawn");
     return;
   }
   if (ttf.empty() ||
       !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-    Log::Error("'" + path_ + "' is not a TrueType font: texts are not drawn");
+    Log::Warning("'" + path_ + "' is not a TrueType font: texts are not drawn");
     return;
   }
   std::vector<unsigned char> alpha(size_t(kAtlasWidth) * kAtlasHeight);

@@ -48,8 +48,10 @@ class Selectable : public Component {
 
   virtual void OnPointerDown(const PointerData&) {}
   virtual void OnDrag(const PointerData&) {}
-  // `inside`: the finger lifted over this element (a click for a button).
+  // `inside`: the finger lifted over this element.
   virtual void OnPointerUp(const PointerData&, bool /*inside*/) {}
+  // After every up of the element, when the finger lifted over it.
+  virtual void OnPointerClick(const PointerData&) {}
 
   void Awake() override;
   void LateUpdate() override { RefreshTint(); }

@@ -162,6 +162,15 @@ void UiSystem::PointerUp(int fingerId) {
 }
 
 void UiSystem::PointerUp(int fingerId, Vec2 screen) {
+  DeliverUp(fingerId, screen, std::nullopt);
+}
+
+void UiSystem::ReleaseOver(int fingerId) {
+  auto it = captures_.find(fingerId);
+  if (it != captures_.end()) DeliverUp(fingerId, it->second.last, true);
+}
+
+void UiSystem::DeliverUp(int fingerId, Vec2 screen, std::optional<bool> over) {
   auto it = captures_.find(fingerId);
   if (it == captures_.end()) return;  // an up without a down changes nothing
   const Capture c = it->second;
@@ -170,9 +179,13 @@ void UiSystem::PointerUp(int fingerId, Vec2 screen) {
   GameObject* element = c.element;
   // A click needs the finger to lift over the element that got the down.
   bool inside = false;
-  if (element->activeInHierarchy())
-    if (Graphic* g = HitGraphic(screen))
-      inside = g->transform()->IsChildOf(element->transform()) || g->gameObject() == element;
+  if (element->activeInHierarchy()) {
+    if (over) {
+      inside = *over;
+    } else if (Graphic* g = HitGraphic(screen)) {
+      inside = g->gameObject() == element || g->transform()->IsChildOf(element->transform());
+    }
+  }
   const PointerData p{fingerId, screen, c.pressPosition, screen - c.last};
   // The up reaches the element even if it was hidden or disabled while held, so that a
   // held button never stays down.
@@ -183,6 +196,10 @@ void UiSystem::PointerUp(int fingerId, Vec2 screen) {
     s->OnPointerUp(p, inside);
   }
   if (auto* pe = element->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(p);
+  if (!inside || !Alive(element)) return;
+  selectables.clear();
+  element->GetComponents(selectables);
+  for (Selectable* s : selectables) s->OnPointerClick(p);
 }
 
 void UiSystem::ProcessInput() {

@@ -7,6 +7,7 @@
 // to the game (the camera's drag and pinch), which can ask FingerOnUi.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/scene.h"
@@ -43,6 +44,9 @@ class UiSystem : public Scene::Service {
   // Up for a finger that holds an element; nothing for one that holds none.
   void PointerUp(int fingerId, Vec2 screen);
   void PointerUp(int fingerId);  // where the finger last was
+  // Up for a finger that lifts over the element it holds (a click for a button), as when
+  // a script taps an element by name whatever lies over it.
+  void ReleaseOver(int fingerId);
   // The element a finger holds, or null.
   GameObject* Captured(int fingerId) const;
 
@@ -62,6 +66,7 @@ class UiSystem : public Scene::Service {
   };
   bool Alive(const GameObject* obj) const;
   void DeliverDown(GameObject* element, const PointerData& p);
+  void DeliverUp(int fingerId, Vec2 screen, std::optional<bool> inside);
   Scene& scene_;
   std::map<int, Capture> captures_;
   GameObject* focusedObject_ = nullptr;

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui_fixture.h"
+
+namespace rs {
+namespace {
+
+// Records an element's pointer events as "down 3", "up 3", "click".
+struct Recorder {
+  std::vector<std::string> events;
+  void Watch(Button* b) {
+    PointerEvents& pe = PointerEventsOf(b->gameObject());
+    pe.onPointerDown.AddListener(
+        [this](const PointerData& p) { events.push_back("down " + std::to_string(p.fingerId)); });
+    pe.onPointerUp.AddListener(
+        [this](const PointerData& p) { events.push_back("up " + std::to_string(p.fingerId)); });
+    b->onClick.AddListener([this] { events.push_back("click"); });
+  }
+};
+
+TEST_F(UiTest, TwoFingersHoldTwoButtonsAndReleaseEachOnItsOwn) {
+  Button* gas = MakeButton("forward", Vec2(1600, 200));
+  Button* brake = MakeButton("backward", Vec2(300, 200));
+  Recorder g, b;
+  g.Watch(gas);
+  b.Watch(brake);
+
+  Touch(1, TouchPhase::Began, CentreOf(gas));
+  Touch(2, TouchPhase::Began, CentreOf(brake));
+  EXPECT_TRUE(gas->pressed());
+  EXPECT_TRUE(brake->pressed());
+  EXPECT_TRUE(system().FingerOnUi(1));
+  EXPECT_TRUE(system().FingerOnUi(2));
+
+  Touch(2, TouchPhase::Ended, CentreOf(brake));
+  EXPECT_TRUE(gas->pressed()) << "lifting one finger must not release the other button";
+  EXPECT_FALSE(brake->pressed());
+  Touch(1, TouchPhase::Ended, CentreOf(gas));
+  EXPECT_FALSE(gas->pressed());
+  EXPECT_EQ(g.events, (std::vector<std::string>{"down 1", "up 1", "click"}));
+  EXPECT_EQ(b.events, (std::vector<std::string>{"down 2", "up 2", "click"}));
+}
+
+TEST_F(UiTest, TheUpReachesTheElementThatGotTheDownWhereverTheFingerLifts) {
+  Button* a = MakeButton("a", Vec2(400, 500));
+  Button* other = MakeButton("other", Vec2(1400, 500));
+  Recorder ra, ro;
+  ra.Watch(a);
+  ro.Watch(other);
+  Touch(4, TouchPhase::Began, CentreOf(a));
+  Touch(4, TouchPhase::Moved, CentreOf(other));
+  Touch(4, TouchPhase::Ended, CentreOf(other));
+  // The up goes to a, without a click since the finger lifted elsewhere; other hears nothing.
+  EXPECT_EQ(ra.events, (std::vector<std::string>{"down 4", "up 4"}));
+  EXPECT_TRUE(ro.events.empty());
+  EXPECT_FALSE(a->pressed());
+}
+
+TEST_F(UiTest, DownAndUpWithinOneFrameStillPressAndRelease) {
+  Button* a = MakeButton("a", Vec2(960, 540));
+  Recorder r;
+  r.Watch(a);
+  Input::FeedTouch(0, TouchPhase::Began, CentreOf(a));
+  Input::FeedTouch(0, TouchPhase::Ended, CentreOf(a));
+  Frame();
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 0", "up 0", "click"}));
+}
+
+TEST_F(UiTest, AnUpWithoutADownChangesNothing) {
+  Button* a = MakeButton("a", Vec2(960, 540));
+  Recorder r;
+  r.Watch(a);
+  // A finger that went down on empty canvas lifts over the button.
+  Touch(3, TouchPhase::Began, Vec2(5, 5));
+  EXPECT_FALSE(system().FingerOnUi(3));
+  Touch(3, TouchPhase::Ended, CentreOf(a));
+  // Ups for fingers that never went down at all.
+  Touch(7, TouchPhase::Ended, CentreOf(a));
+  system().PointerUp(8, CentreOf(a));
+  system().ReleaseOver(9);
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_FALSE(a->pressed());
+}
+
+TEST_F(UiTest, AButtonHiddenOrDisabledWhileHeldIsStillReleased) {
+  Button* a = MakeButton("a", Vec2(960, 540));
+  Recorder r;
+  r.Watch(a);
+  Touch(1, TouchPhase::Began, CentreOf(a));
+  a->gameObject()->SetActive(false);  // the button set switched under the finger
+  Touch(1, TouchPhase::Ended, CentreOf(a));
+  EXPECT_EQ(r.events, (std::vector<std::string>{"down 1", "up 1"}));
+  EXPECT_FALSE(a->pressed());
+
+  // A destroyed element is forgotten, not called.
+  a->gameObject()->SetActive(true);
+  Touch(2, TouchPhase::Began, CentreOf(a));
+  scene.DestroyImmediate(a->gameObject());
+  Touch(2, TouchPhase::Moved, Vec2(10, 10));
+  Touch(2, TouchPhase::Ended, Vec2(10, 10));
+  EXPECT_FALSE(system().FingerOnUi(2));
+}
+
+TEST_F(UiTest, NonInteractableButtonsAndGroupsGiveNoClicks) {
+  Button* a = MakeButton("a", Vec2(960, 540));
+  int clicks = 0;
+  a->onClick.AddListener([&] { ++clicks; });
+  a->interactable = false;
+  Touch(1, TouchPhase::Began, CentreOf(a));
+  Touch(1, TouchPhase::Ended, CentreOf(a));
+  a->interactable = true;
+  root->AddComponent<UiGroup>()->interactable = false;
+  Touch(1, TouchPhase::Began, CentreOf(a));
+  Touch(1, TouchPhase::Ended, CentreOf(a));
+  EXPECT_EQ(clicks, 0);
+  root->GetComponent<UiGroup>()->interactable = true;
+  Touch(1, TouchPhase::Began, CentreOf(a));
+  Touch(1, TouchPhase::Ended, CentreOf(a));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, TheMouseActsAsOneFingerWhileNoFingerIsDown) {
+  Button* a = MakeButton("a", Vec2(960, 540));
+  int clicks = 0;
+  a->onClick.AddListener([&] { ++clicks; });
+  Input::FeedMouseButton(0, true, CentreOf(a));
+  Frame();
+  EXPECT_TRUE(system().FingerOnUi(Input::kMouseFingerId));
+  Input::FeedMouseButton(0, false, CentreOf(a));
+  Frame();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, AClickOnALabelReachesTheButtonBehindIt) {
+  // Labels take no pointers, so the tap goes through to the button's image.
+  Button* a = MakeButton("a", Vec2(960, 540));
+  a->label()->raycastTarget = true;  // even a label that does take them belongs to the button
+  int clicks = 0;
+  a->onClick.AddListener([&] { ++clicks; });
+  Touch(1, TouchPhase::Began, CentreOf(a));
+  Touch(1, TouchPhase::Ended, CentreOf(a));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(system().HitElement(CentreOf(a)), a->gameObject());
+}
+
+}  // namespace
+}  // namespace rs
