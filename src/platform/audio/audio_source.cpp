@@ -245,22 +245,29 @@ void AudioSource::GetSpectrumData(float* out, int bins, int channel, FFTWindow w
   const double outputRate = AudioSettings::outputSampleRate();
   const double framesPerOutput = double(pitch_) * c.frequency() / outputRate;
   const double start = double(time_) * c.frequency();
-  const int frames = c.samples();
-  auto at = [&](long f) -> float {
+  const long frames = c.samples();
+  const int channels = c.channels();
+  const float* data = c.data().data();
+  auto at = [&](long f) -> float {  // f in [0, frames] for loops, anything otherwise
     if (loop) {
-      f %= frames;
-      if (f < 0) f += frames;
+      if (f >= frames) f -= frames;
     } else if (f < 0 || f >= frames) {
       return 0.0f;
     }
-    return c.Sample(int(f), ch);
+    return data[size_t(f) * size_t(channels) + size_t(ch)];
   };
+  double pos = start - double(n - 1) * framesPerOutput;
+  if (loop) {
+    pos = std::fmod(pos, double(frames));
+    if (pos < 0.0) pos += double(frames);
+  }
   for (int j = 0; j < n; ++j) {
-    const double pos = start - double(n - 1 - j) * framesPerOutput;
-    const double base = std::floor(pos);
-    const float frac = float(pos - base);
-    const long f = long(base);
-    samples[size_t(j)] = volume_ * (at(f) + frac * (at(f + 1) - at(f)));
+    const long f = pos >= 0.0 ? long(pos) : long(std::floor(pos));
+    const float frac = float(pos - double(f));
+    const float a = at(f);
+    samples[size_t(j)] = volume_ * (a + frac * (at(f + 1) - a));
+    pos += framesPerOutput;
+    while (loop && pos >= double(frames)) pos -= double(frames);
   }
   BandSpectrum(samples.data(), bins, window, out);
 }

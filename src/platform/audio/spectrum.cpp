@@ -40,9 +40,7 @@ Plan& PlanFor(int n) {
 }  // namespace
 
 int SpectrumSampleCount(int bins) {
-  const int span = 2 * std::max(1, bins);
-  const int bands = (kSpectrumMinSamples + span - 1) / span;
-  return span * std::max(1, bands);
+  return 2 * kSpectrumLinesPerBin * std::max(1, bins);
 }
 
 float WindowWeight(FFTWindow window, int i, int n) {

@@ -3,9 +3,9 @@
 //
 // A plain transform of 2 × bins samples smears a low note over several bins (a Blackman-Harris
 // window's main lobe is 8 transform lines wide), which would put a 60 Hz bass in bins 0 to 4.
-// So the transform is longer, kSpectrumMinSamples at least, and each output bin gathers the
-// energy of the lines inside its band: out[i] covers [i, i + 1) × rate / (2 × bins), and a sine
-// inside one band shows there with its own amplitude.
+// So the transform is 8 times longer, 16 × bins samples (85 ms for 256 bins at 48 kHz), and
+// each output bin gathers the energy of its 8 lines: out[i] covers [i, i + 1) × rate /
+// (2 × bins), and a sine inside one band shows there with its own amplitude.
 
 #include <vector>
 
@@ -13,10 +13,9 @@ namespace rs {
 
 enum class FFTWindow;
 
-constexpr int kSpectrumMinSamples = 8192;
+constexpr int kSpectrumLinesPerBin = 8;
 
-// Samples the analysis of `bins` bins reads: a multiple of 2 × bins, at least
-// kSpectrumMinSamples.
+// Samples the analysis of `bins` bins reads: 2 × kSpectrumLinesPerBin × bins.
 int SpectrumSampleCount(int bins);
 
 // Window weight of sample i of n.
