@@ -1,0 +1,142 @@
+// One ridden bike on a flat ground, circling at speed with the throttle open:
+//  - BM_RiddenBikeSteps: the bike's own physics step and frame step (MotoController's
+//    FixedUpdate and Update, MotoSound's Update), the world's step left out; target 50 us;
+//  - BM_RiddenBikeFrame: a whole 0.02 s frame of the loop with the world's step in it;
+//  - the allocations of a ridden step off a wheelie, counted with a replaced operator new
+//    (counter "allocs_per_step"; the run fails if it is not 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "bike/moto_controller.h"
+#include "bike/moto_sound.h"
+#include "platform/frame.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "world/prefabs/bike/bike_catalogue.h"
+#include "world/prefabs/bike/bike_prefab.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace rs;
+
+// A big flat ground and the catalogue's first bike, ridden with the engine running.
+struct Ride {
+  FrameLoop loop;
+  Scene scene{"BikeBench"};
+  MotoController* moto = nullptr;
+  MotoSound* sound = nullptr;
+
+  Ride() {
+    Time::Reset();
+    Scene::SetActive(&scene);
+    GameObject* ground = scene.CreateGameObject("Ground");
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->SetSize(Vec3(2000.0f, 1.0f, 2000.0f));
+    ground->transform()->SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+    GameObject* bike = BuildBike(scene, GameBikeCatalogue().front(), 0);
+    moto = bike->GetComponent<MotoController>();
+    sound = bike->GetComponent<MotoSound>();
+    moto->inMoto = true;
+    moto->statusEngine = true;
+    loop.Frame(0.02f);
+    // The keyboard fallback would overwrite the inputs (there are no touch controls here), so
+    // hold them through the fields and keep the fallback out by riding as if from the pad.
+    Hold();
+    for (int i = 0; i < 300; ++i) Frame();  // 6 s: rolling, in a steady circle
+  }
+  ~Ride() { Scene::SetActive(nullptr); }
+
+  void Hold() {
+    moto->rawCustomAccelerationAxis = 0.6f;
+    moto->customAccelerationAxis = 0.6f;
+    moto->customSteerAxis = 0.25f;
+    moto->customLeanAxis = 0.25f;
+    moto->wheelieInput = false;
+  }
+  void Frame() {
+    Hold();
+    loop.Frame(0.02f);
+  }
+  // The bike's own steps, as the loop calls them.
+  void BikeSteps() {
+    Hold();
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = 0.02f;
+    moto->FixedUpdate();
+    Time::inFixedTimeStep = false;
+    moto->Update();
+    sound->Update();
+  }
+};
+
+void BM_RiddenBikeSteps(benchmark::State& state) {
+  Ride ride;
+  long allocs = 0, steps = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    ride.BikeSteps();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!ride.moto->isOnWheelie) {
+      allocs += g_allocs.load(std::memory_order_relaxed) - before;
+      ++steps;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    // Let the world move on between measured steps (not timed).
+    ride.scene.GetService<PhysicsWorld>().PhysicsStep(0.02f);
+  }
+  state.counters["speed"] = ride.moto->speed;
+  state.counters["allocs_per_step"] = steps ? double(allocs) / double(steps) : 0.0;
+  if (allocs != 0) state.SkipWithError("a ridden step off a wheelie allocated");
+}
+BENCHMARK(BM_RiddenBikeSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_RiddenBikeFrame(benchmark::State& state) {
+  Ride ride;
+  for (auto _ : state) ride.Frame();
+  state.counters["speed"] = ride.moto->speed;
+}
+BENCHMARK(BM_RiddenBikeFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,359 @@
+// The rideable bike in the town, driven through the touch controls as a player would: each
+// test runs a headless "Game" session and checks what the player would see (speed, gear,
+// heading, the wheelie label, money).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/session.h"
+#include "bike/moto_controller.h"
+#include "bike/moto_sound.h"
+#include "bike/wheelie_rules.h"
+#include "controls/mobile_controller.h"
+#include "core/log.h"
+#include "platform/audio.h"
+#include "platform/automation.h"
+#include "platform/dump.h"
+#include "platform/physics.h"
+#include "platform/rendering/particles.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "platform/ui/graphics.h"
+
+namespace rs {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class BikeScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("rs-bike-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Log::SetEcho(false);
+    Options o;
+    o.headless = true;
+    o.scene = "Game";
+    o.dataDir = (dir_ / "data").string();
+    o.seconds = 600.0;
+    session_ = std::make_unique<Session>(o);
+    ASSERT_EQ(session_->Start(), 0);
+    Step();  // first frame: Start of every component
+  }
+  void TearDown() override {
+    if (session_) session_->Finish();
+    session_.reset();
+    Log::SetEcho(true);
+    fs::remove_all(dir_);
+  }
+
+  void Step() { ASSERT_TRUE(session_->Step(kFrame)); }
+  void Run(float seconds) {
+    for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) Step();
+  }
+  // Runs frames until pred holds (true) or maxSeconds pass (false).
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+    for (float t = 0.0f; t < maxSeconds; t += kFrame) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
+  }
+
+  // The spawned bike with this catalogue index (templates are inactive and not counted).
+  MotoController& Bike(int index = 0) {
+    for (MotoController* m : Scene::Active()->FindObjectsOfType<MotoController>())
+      if (m->catalogueIndex == index) return *m;
+    ADD_FAILURE() << "no bike " << index;
+    throw std::runtime_error("no bike");
+  }
+  MobileController& Controls() { return *MobileController::instance; }
+  // Seats the rider on another bike instead of bike 0.
+  void Ride(int index) {
+    Bike(0).inMoto = false;
+    MotoController& b = Bike(index);
+    b.inMoto = true;
+    Controls().motoController = &b;
+  }
+
+  void Press(const std::string& name, bool down = true) {
+    ASSERT_EQ(Automation().press(name, down), "") << name;
+  }
+  void Release(const std::string& name) { Press(name, false); }
+  void Stick(float x, float y) { ASSERT_EQ(Automation().joystick(x, y), ""); }
+
+  void StartEngine() {
+    ASSERT_EQ(Automation().tap("engineButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return Controls().motoController->statusEngine; }, 3.0f));
+  }
+  // Throttle until the bike reaches `speed` (speed units).
+  void RideUpTo(float speed, float maxSeconds = 12.0f) {
+    Press("forward");
+    ASSERT_TRUE(RunUntil([&] { return Controls().motoController->speed >= speed; }, maxSeconds))
+        << "reached only " << Controls().motoController->speed;
+    Release("forward");
+  }
+
+  static float Yaw(const MotoController& m) { return m.transform()->eulerAngles().y; }
+  static float Pitch(const MotoController& m) {
+    float p = m.transform()->eulerAngles().x;
+    return p > 180.0f ? p - 360.0f : p;
+  }
+  static float Height(GameObject* o) { return o->transform()->position().y; }
+
+  fs::path dir_;
+  std::unique_ptr<Session> session_;
+};
+
+TEST_F(BikeScenario, TheEngineStartsOnlyThroughItsRoutineAndGatesTheDrive) {
+  MotoController& bike = Bike(0);
+  ASSERT_TRUE(bike.inMoto);
+  EXPECT_FALSE(bike.statusEngine);
+  // Engine off: the throttle moves nothing.
+  Press("forward");
+  Run(1.0f);
+  EXPECT_EQ(bike.speed, 0.0f);
+  Release("forward");
+
+  // The start routine: 0.3 x the starter clip, then 0.3 s of pitch rise.
+  ASSERT_EQ(Automation().tap("engineButton"), "");
+  const double pressedAt = Time::time;
+  Step();
+  EXPECT_FALSE(bike.statusEngine) << "the engine runs only at the routine's end";
+  ASSERT_TRUE(RunUntil([&] { return bike.statusEngine; }, 3.0f));
+  const MotoSound& sound = *bike.GetComponent<MotoSound>();
+  const double expected = 0.3 * sound.startEngineAS->clip()->length() + 0.3;
+  EXPECT_NEAR(Time::time - pressedAt, expected, 0.1);
+  // Five gears: the start ends on 0.16 x 5 + 1.3 = 2.1 at full volume.
+  EXPECT_NEAR(sound.pitch(), 2.1f, 0.05f);
+  EXPECT_NEAR(sound.volume(), 1.0f, 1e-4f);
+  EXPECT_TRUE(sound.engineAS->isPlaying());
+
+  RideUpTo(10.0f, 6.0f);
+
+  // Stopping: still drivable while the stop routine runs, then off.
+  ASSERT_EQ(Automation().tap("engineButton"), "");
+  EXPECT_TRUE(bike.statusEngine);
+  ASSERT_TRUE(RunUntil([&] { return !bike.statusEngine; }, 3.0f));
+  EXPECT_FALSE(sound.engineAS->isPlaying());
+}
+
+TEST_F(BikeScenario, ThrottleClimbsTheGearsWithTheTimedClutch) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  MobileButtonHandler& clutch = *Controls().Cluth;
+  Press("forward");
+  // Watch the first change: clutch pressed from 0.154 s to 0.2486 s after it.
+  ASSERT_TRUE(RunUntil([&] { return bike.currGear == 1; }, 10.0f)) << "speed " << bike.speed;
+  const double changedAt = Time::fixedTime;
+  EXPECT_EQ(bike.engineSettings.currentGear, 0) << "the sound keeps the old gear at first";
+  bool sawClutch = false;
+  double clutchOn = -1.0, clutchOff = -1.0;
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    if (clutch.isPressed && clutchOn < 0.0) clutchOn = Time::time - changedAt;
+    if (clutch.isPressed) sawClutch = true;
+    if (sawClutch && !clutch.isPressed && clutchOff < 0.0) clutchOff = Time::time - changedAt;
+  }
+  ASSERT_TRUE(sawClutch) << "the change presses the clutch by itself";
+  EXPECT_NEAR(clutchOn, 0.154, 0.04);
+  EXPECT_NEAR(clutchOff, 0.2486, 0.04);
+  EXPECT_EQ(bike.engineSettings.currentGear, 1);
+  // And on up through the box.
+  EXPECT_TRUE(RunUntil([&] { return bike.currGear >= 2; }, 12.0f)) << "speed " << bike.speed;
+  Release("forward");
+}
+
+TEST_F(BikeScenario, BrakesStopTheBikeAndReverseStaysSlow) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  RideUpTo(40.0f);  // 16 m/s
+  Press("backward");
+  EXPECT_TRUE(RunUntil([&] { return bike.speed == 0.0f || bike.isReversing; }, 6.0f))
+      << "still at " << bike.speed;
+  // Held on: it backs off, never faster than reversingSpeed (plus a step's gain).
+  float fastest = 0.0f;
+  bool reversed = false;
+  for (int i = 0; i < 240; ++i) {
+    Step();
+    if (bike.isReversing) {
+      reversed = true;
+      fastest = std::max(fastest, bike.magnitude);
+    }
+  }
+  EXPECT_TRUE(reversed);
+  EXPECT_GT(fastest, 0.5f);
+  EXPECT_LT(fastest, bike.engineSettings.reversingSpeed + 0.5f);
+  Release("backward");
+}
+
+TEST_F(BikeScenario, SteeringTurnsTheHeadingAndLeansIn) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  RideUpTo(20.0f);
+  Press("forward");
+  const float before = Yaw(bike);
+  Stick(1.0f, 0.0f);
+  float maxLean = 0.0f;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    maxLean = std::max(maxLean, -bike.turnLeanAmount);
+  }
+  const float turned = DeltaAngle(before, Yaw(bike));
+  EXPECT_GT(turned, 20.0f) << "steering right turns the heading right";
+  EXPECT_GT(maxLean, 5.0f) << "and leans the bike into the turn (negative roll)";
+  Stick(0.0f, 0.0f);
+  Release("forward");
+}
+
+TEST_F(BikeScenario, ABurnoutSpinsAboutItsPivotWithSkidEffects) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  RideUpTo(3.0f);
+  Press("burnout");
+  Stick(1.0f, 0.0f);
+  // The controls write inBurnout only above speed 1; let the steering build up.
+  ASSERT_TRUE(RunUntil([&] { return bike.inBurnout && bike.customSteerAxis > 0.95f; }, 2.0f));
+  const Vec3 pivotBefore = bike.BurnoutObject->transform()->position();
+  const float before = Yaw(bike);
+  const float speedBefore = bike.speed;
+  Run(0.5f);
+  const float turned = DeltaAngle(before, Yaw(bike));
+  // Below speed 5: 55 x 1.2 = 66 degrees a second at full steering.
+  if (speedBefore < 5.0f && bike.speed < 5.0f) EXPECT_NEAR(turned / 0.5f, 66.0f, 12.0f);
+  EXPECT_GT(turned, 15.0f);
+  // About the pivot: it barely moves while the bike swings round it.
+  EXPECT_LT(glm::length(bike.BurnoutObject->transform()->position() - pivotBefore), 0.6f);
+  EXPECT_TRUE(bike.skidSound->isPlaying());
+  EXPECT_TRUE(bike.skidParticle->isPlaying());
+  Release("burnout");
+  Stick(0.0f, 0.0f);
+  Run(0.1f);
+  EXPECT_FALSE(bike.skidSound->isPlaying());
+  EXPECT_FALSE(bike.skidParticle->isPlaying());
+}
+
+TEST_F(BikeScenario, TheStoppieBikeLiftsItsRearWheelUnderTheBackwardButton) {
+  MotoController& bike = Bike(1);
+  ASSERT_TRUE(bike.RL) << "bike 1 is the catalogue's stoppie bike";
+  Ride(1);
+  StartEngine();
+  RideUpTo(30.0f);
+  GameObject* rear = bike.motoGeometry.rPhysicsWheel;
+  const float restHeight = Height(rear);
+  Press("backward");
+  float highest = restHeight;
+  float mostNoseDown = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    highest = std::max(highest, Height(rear));
+    mostNoseDown = std::max(mostNoseDown, Pitch(bike));
+  }
+  EXPECT_GT(highest - restHeight, 0.15f) << "the rear wheel comes off the ground";
+  EXPECT_GT(mostNoseDown, 5.0f) << "nose down";
+  Release("backward");
+}
+
+TEST_F(BikeScenario, AThrottleAndPullRequestHoldsTheClutchThenLiftsTheFront) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  RideUpTo(20.0f);
+  Press("forward");
+  Stick(0.0f, -1.0f);  // pulled fully down: the wheelie request, pull factor 1
+  GameObject* front = bike.motoGeometry.fPhysicsWheel;
+  const float restHeight = Height(front);
+  // The clutch phase: 0.3 s with the clutch in and the front still down.
+  Run(0.2f);
+  EXPECT_TRUE(Controls().Cluth->isPressed);
+  EXPECT_TRUE(bike.puxando);
+  EXPECT_LT(Height(front) - restHeight, 0.05f);
+  // Then the lift.
+  EXPECT_TRUE(RunUntil([&] { return bike.isOnWheelie; }, 2.0f));
+  EXPECT_FALSE(bike.puxando);
+  EXPECT_LT(Pitch(bike), -8.0f);
+  Stick(0.0f, 0.0f);
+  Release("forward");
+}
+
+// A simple rider: pull while the angle is under 35 degrees, let go above it.
+TEST_F(BikeScenario, AHeldWheelieLastsAndPaysItsWholeReaisOnTouchdown) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  const int moneyBefore = KeyValueStore::Get().GetInt("Money", 0);
+  RideUpTo(20.0f);
+  Press("forward");
+  Stick(0.0f, -1.0f);
+  ASSERT_TRUE(RunUntil([&] { return bike.isOnWheelie; }, 3.0f));
+  const double liftedAt = Time::time;
+  float lastReward = 0.0f;
+  std::string lastLabel;
+  bool pulling = true;
+  while (bike.isOnWheelie && Time::time - liftedAt < 8.0) {
+    const float angle = -bike.wheelieInclination;
+    if (pulling && angle > 35.0f) {
+      Stick(0.0f, 0.0f);
+      pulling = false;
+    } else if (!pulling && angle < 35.0f) {
+      Stick(0.0f, -1.0f);
+      pulling = true;
+    }
+    lastReward = bike.rewardGrau;
+    lastLabel = Controls().angleWheelie->text;
+    Step();
+  }
+  const double held = Time::time - liftedAt;
+  EXPECT_GE(held, 5.0) << "the wheelie fell after " << held << " s";
+  // The label during the wheelie: angle line then money line, exactly.
+  EXPECT_NE(lastLabel.find(" \xC2\xBA</color>\n<color=#04b810>+"), std::string::npos) << lastLabel;
+  // Let it down and roll on: the next ridden step pays.
+  Stick(0.0f, 0.0f);
+  Release("forward");
+  ASSERT_TRUE(RunUntil([&] { return !bike.isOnWheelie && bike.rewardGrau == 0.0f; }, 6.0f));
+  EXPECT_GT(lastReward, 5.0f);
+  const int paid = KeyValueStore::Get().GetInt("Money", 0) - moneyBefore;
+  EXPECT_GE(paid, int(std::floor(lastReward)));
+  EXPECT_LE(paid, int(std::floor(lastReward)) + 1) << "a last step's gain at most";
+  EXPECT_EQ(Controls().angleWheelie->text, "") << "cleared on touchdown";
+}
+
+TEST_F(BikeScenario, TheWheelieLabelShowsTheAngleAndMoneyInItsTwoFormats) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  RideUpTo(20.0f);
+  Press("forward");
+  Stick(0.0f, -1.0f);
+  ASSERT_TRUE(RunUntil([&] { return bike.isOnWheelie && bike.wheelieInclination < -12.0f; }, 3.0f));
+  // Each ridden step rebuilds the label from that step's angle and reward.
+  const std::string label = Controls().angleWheelie->text;
+  EXPECT_EQ(label, WheelieLabelText(bike.wheelieInclination, bike.rewardGrau));
+  EXPECT_EQ(label.rfind("<color=#FF", 0), 0u) << label;
+  Stick(0.0f, 0.0f);
+  Release("forward");
+}
+
+TEST_F(BikeScenario, AParkedBikeFreezesKinematicAndLeansOnItsStand) {
+  Run(2.0f);
+  MotoController& parked = Bike(1);
+  EXPECT_FALSE(parked.inMoto);
+  EXPECT_TRUE(parked.GetComponent<RigidBody>()->isKinematic());
+  float roll = parked.transform()->eulerAngles().z;
+  if (roll > 180.0f) roll -= 360.0f;
+  EXPECT_NEAR(roll, 12.0f, 0.5f) << "leans to its left on the stand";
+  // It stays put.
+  const Vec3 p = parked.transform()->position();
+  Run(1.0f);
+  EXPECT_LT(glm::length(parked.transform()->position() - p), 0.01f);
+}
+
+}  // namespace
+}  // namespace rs

@@ -1,0 +1,233 @@
+// The touch-control layer and the camera in the town, used as a player would: buttons,
+// the joystick and finger drags go in through the script verbs, and the checks read what
+// the dump shows (the interface, the controls' layout and inputs, the camera).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/session.h"
+#include "core/log.h"
+#include "platform/automation.h"
+#include "platform/dump.h"
+#include "platform/store.h"
+
+namespace rs {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ControlsScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("rs-controls-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    Log::SetEcho(false);
+  }
+  void TearDown() override {
+    if (session_) session_->Finish();
+    session_.reset();
+    Log::SetEcho(true);
+    fs::remove_all(dir_);
+  }
+
+  // Starts the "Game" scene, with the given stored layout (-1: no key stored).
+  void Start(int controlMode = -1) {
+    if (controlMode >= 0) {
+      auto store = KeyValueStore::Open((dir_ / "data" / "save.db").string());
+      store->SetInt("ControllMode", controlMode);
+      ASSERT_TRUE(store->Save());
+    }
+    Options o;
+    o.headless = true;
+    o.scene = "Game";
+    o.dataDir = (dir_ / "data").string();
+    o.seconds = 600.0;
+    o.width = 1920;
+    o.height = 1080;
+    session_ = std::make_unique<Session>(o);
+    ASSERT_EQ(session_->Start(), 0);
+    Run(kFrame);
+  }
+  void Run(float seconds) {
+    for (int i = 0, n = std::max(1, int(std::lround(seconds / kFrame))); i < n; ++i)
+      ASSERT_TRUE(session_->Step(kFrame));
+  }
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+    for (float t = 0.0f; t < maxSeconds; t += kFrame) {
+      if (pred()) return true;
+      if (!session_->Step(kFrame)) return false;
+    }
+    return pred();
+  }
+  Json Dump() const { return StateDump::Get().Take(); }
+  bool Active(const Json& d, const std::string& name) const {
+    return d["ui"].contains(name) && d["ui"][name]["active"].get<bool>();
+  }
+  Json Inputs() const { return Dump()["controls"]["bike"]; }
+  void Press(const std::string& name, bool down) {
+    ASSERT_EQ(Automation().press(name, down), "") << name;
+  }
+  void StartEngine() {
+    ASSERT_EQ(Automation().tap("engineButton"), "");
+    ASSERT_TRUE(RunUntil([&] { return Dump()["bikes"][0]["statusEngine"].get<bool>(); }, 4.0f));
+  }
+  static float Distance(const Json& a, const Json& b) {
+    return std::hypot(a[0].get<float>() - b[0].get<float>(), a[1].get<float>() - b[1].get<float>(),
+                      a[2].get<float>() - b[2].get<float>());
+  }
+  // The ridden bike's dump entry.
+  Json Ridden() const {
+    for (const Json& b : Dump()["bikes"])
+      if (b["inMoto"].get<bool>()) return b;
+    return Json();
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Session> session_;
+};
+
+TEST_F(ControlsScenario, SeatedOnTheBikeTheJoystickLayoutShowsTheBikeButtons) {
+  Start();
+  const Json d = Dump();
+  EXPECT_FALSE(d["controls"]["IsOnArrows"].get<bool>());  // no stored layout: the joystick
+  EXPECT_TRUE(d["controls"]["riding"].get<bool>());
+  for (const char* shown : {"buttonsBike", "buttonsVeh", "forward", "backward", "Cluth", "burnout",
+                            "engineButton", "cameraButton", "analog", "speedoMeter", "angleWheelie",
+                            "buttonToglleManobra", "buttonsManobras"})
+    EXPECT_TRUE(Active(d, shown)) << shown;
+  for (const char* hidden : {"buttonsCar", "left", "right", "wheelie", "droneController",
+                             "enterMotoButton", "ragdolled"})
+    EXPECT_FALSE(Active(d, hidden)) << hidden;
+  EXPECT_EQ(d["ui"]["speedoMeter"]["text"], "0 (N)");
+}
+
+TEST_F(ControlsScenario, ArrowsLayoutRidesWithTheWheelieButton) {
+  Start(1);
+  Run(0.1f);
+  Json d = Dump();
+  EXPECT_TRUE(d["controls"]["IsOnArrows"].get<bool>());
+  EXPECT_TRUE(Active(d, "left") && Active(d, "right") && Active(d, "wheelie"));
+  EXPECT_FALSE(Active(d, "analog"));
+  Press("forward", true);
+  Press("wheelie", true);
+  Press("right", true);
+  Run(0.1f);
+  Json in = Inputs();
+  EXPECT_EQ(in["rawCustomAccelerationAxis"].get<float>(), 4.0f);
+  EXPECT_TRUE(in["wheelieInput"].get<bool>());
+  EXPECT_GT(in["customSteerAxis"].get<float>(), in["customLeanAxis"].get<float>());
+  Press("wheelie", false);
+  Press("forward", false);
+  Press("right", false);
+  Run(0.1f);
+  in = Inputs();
+  EXPECT_EQ(in["rawCustomAccelerationAxis"].get<float>(), 0.0f);
+  EXPECT_FALSE(in["wheelieInput"].get<bool>());
+}
+
+TEST_F(ControlsScenario, ThrottleTakesTheBikeAwayAndTheReadoutAndCameraFollow) {
+  Start();
+  StartEngine();
+  Press("forward", true);
+  ASSERT_TRUE(RunUntil([&] { return Ridden()["speed"].get<float>() >= 10.0f; }, 8.0f));
+  EXPECT_EQ(Inputs()["rawCustomAccelerationAxis"].get<float>(), 2.0f);
+  // "<speed> (<gear>)", the gear counted from 1.
+  const Json bike = Ridden();
+  const std::string readout = std::to_string(int(bike["speed"].get<float>())) + " (" +
+                              std::to_string(bike["currGear"].get<int>() + 1) + ")";
+  EXPECT_EQ(Dump()["ui"]["speedoMeter"]["text"], readout);
+  // The orbit camera keeps the bike at about its radius all along the run.
+  for (int i = 0; i < 6; ++i) {
+    Run(0.5f);
+    const Json d = Dump();
+    const float gap = Distance(d["camera"]["position"], Ridden()["position"]);
+    EXPECT_GT(gap, 2.0f) << i;
+    EXPECT_LT(gap, 7.0f) << i;
+    EXPECT_NEAR(d["camera"]["fieldOfView"].get<float>(), 60.0f, 0.5f);
+  }
+  Press("forward", false);
+}
+
+TEST_F(ControlsScenario, JoystickPulledDownAsksForAWheelie) {
+  Start();
+  ASSERT_EQ(Automation().joystick(0.0f, -0.5f), "");
+  Run(0.1f);
+  EXPECT_TRUE(Inputs()["wheelieInput"].get<bool>());
+  ASSERT_EQ(Automation().joystick(0.6f, 0.0f), "");
+  Run(0.5f);
+  const Json in = Inputs();
+  EXPECT_FALSE(in["wheelieInput"].get<bool>());
+  EXPECT_GT(in["customSteerAxis"].get<float>(), 0.5f);  // rate 8: nearly there
+  EXPECT_LT(in["customLeanAxis"].get<float>(), 0.5f);   // rate 2.5: well behind
+}
+
+TEST_F(ControlsScenario, CameraButtonDragAndPinchChangeTheView) {
+  Start();
+  ASSERT_EQ(Automation().tap("cameraButton"), "");
+  Run(1.5f);
+  Json cam = Dump()["camera"];
+  EXPECT_EQ(cam["cameraMode"], 2);
+  EXPECT_GT(cam["fieldOfView"].get<float>(), 95.0f);  // first person on a bike: 100
+  ASSERT_EQ(Automation().tap("cameraButton"), "");
+  Run(0.1f);
+  EXPECT_EQ(Dump()["camera"]["cameraMode"], 1);
+
+  // A finger dragged down 200 px over open screen raises the view 20 degrees.
+  ASSERT_EQ(Automation().touch(7, "began", 960.0f, 300.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(7, "moved", 960.0f, 500.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(7, "ended", 960.0f, 500.0f), "");
+  Run(kFrame);
+  EXPECT_NEAR(Dump()["camera"]["targetRotation"][0].get<float>(), 20.0f, 1e-3f);
+
+  // A drag that starts on a button is the button's, not the camera's.
+  ASSERT_EQ(Automation().touch(8, "began", 1720.0f, 850.0f), "");  // over the throttle
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(8, "moved", 1720.0f, 1050.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(8, "ended", 1720.0f, 1050.0f), "");
+  Run(kFrame);
+  EXPECT_NEAR(Dump()["camera"]["targetRotation"][0].get<float>(), 20.0f, 1e-3f);
+
+  // Two fingers closing by 150 px over open screen move the camera out 1.5 m.
+  ASSERT_EQ(Automation().touch(1, "began", 700.0f, 400.0f), "");
+  ASSERT_EQ(Automation().touch(2, "began", 1100.0f, 400.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(1, "moved", 775.0f, 400.0f), "");
+  ASSERT_EQ(Automation().touch(2, "moved", 1025.0f, 400.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(1, "ended", 775.0f, 400.0f), "");
+  ASSERT_EQ(Automation().touch(2, "ended", 1025.0f, 400.0f), "");
+  Run(kFrame);
+  EXPECT_NEAR(Dump()["camera"]["distance"].get<float>(), 6.5f, 1e-3f);
+}
+
+TEST_F(ControlsScenario, TrickArrowSlidesThePanelInAndOut) {
+  Start();
+  ASSERT_EQ(Automation().tap("buttonToglleManobra"), "");
+  Run(2.0f);
+  Json c = Dump()["controls"];
+  EXPECT_TRUE(c["manobrasToggle"].get<bool>());
+  EXPECT_NEAR(c["trickPanelHeight"].get<float>(), 253.3f, 0.1f);
+  ASSERT_EQ(Automation().tap("buttonToglleManobra"), "");
+  Run(0.5f);
+  c = Dump()["controls"];
+  EXPECT_FALSE(c["manobrasToggle"].get<bool>());
+  // Rate 4 for half a second: most of the way back out, not all of it.
+  EXPECT_GT(c["trickPanelHeight"].get<float>(), 450.0f);
+  EXPECT_LT(c["trickPanelHeight"].get<float>(), 509.0f);
+}
+
+}  // namespace
+}  // namespace rs
