@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "platform/ads.h"
+#include "platform/ads/local_ad_screen.h"
 #include "platform/frame.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -311,6 +312,38 @@ TEST_F(AdsTest, BannerLoadsOnceTheServiceHasStartedAndIsReplacedOnRequest) {
   EXPECT_FALSE(LocalAdNetwork::Get().bannerOnScreen());
   Play(1.1);
   EXPECT_TRUE(LocalAdNetwork::Get().bannerOnScreen());
+}
+
+TEST_F(AdsTest, ScreenFollowsTheAdAndItsCloseButton) {
+  GameObject* root = scene->CreateGameObject("AdScreen");
+  GameObject* panel = root->AddChild("adPanel");
+  GameObject* close = panel->AddChild("adCloseButton");
+  GameObject* banner = root->AddChild("adBanner");
+  auto* screen = root->AddComponent<LocalAdScreen>();
+  screen->panel = panel;
+  screen->closeButton = close;
+  screen->banner = banner;
+  Frame();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(banner->activeSelf());  // the banner's ad comes 1 s after the service started
+
+  manager->ShowInterstitialAd("Bonus");
+  Play(1.1);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_FALSE(close->activeSelf());
+  EXPECT_EQ(screen->countdownText, "3");  // a hair under 3 s left, rounded up
+  EXPECT_FALSE(screen->PressClose());     // the button is not up
+  Play(1.0);
+  EXPECT_EQ(screen->countdownText, "2");
+  Play(2.0);
+  EXPECT_TRUE(close->activeSelf());
+  EXPECT_EQ(screen->countdownText, "");
+  EXPECT_TRUE(screen->PressClose());
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(close->activeSelf());
+  Play(0.3);
+  EXPECT_EQ(Money(), 500);
 }
 
 }  // namespace
