@@ -125,7 +125,9 @@ class AudioSource : public Component {
   int sourceDevice_ = 0;  // which opening of the device it belongs to
   class AudioScene* scene_ = nullptr;
   mutable bool warnedBadSpectrum_ = false;
-  bool awakePlayPending_ = false;  // enabled since the last audio frame: playOnAwake applies
+  bool awakePlayPending_ = false;
+  bool mixerPlaying_ = false;  // the mixer source was started and not yet stopped by us  // enabled
+                               // since the last audio frame: playOnAwake applies
 };
 
 // Hears the scene; sits on the camera object. The first enabled listener of the active scene

@@ -222,6 +222,32 @@ void AudioDevice::SetListenerGain(float gain) {
   if (context_) alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
+namespace {
+struct DeferredUpdates {
+  LPALDEFERUPDATESSOFT defer = nullptr;
+  LPALPROCESSUPDATESSOFT process = nullptr;
+};
+DeferredUpdates Deferred() {
+  DeferredUpdates d;
+  if (!alIsExtensionPresent("AL_SOFT_deferred_updates")) return d;
+  d.defer = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+  d.process = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+  return d;
+}
+}  // namespace
+
+void AudioDevice::BeginUpdates() {
+  if (!context_) return;
+  static const DeferredUpdates d = Deferred();
+  if (d.defer) d.defer();
+}
+
+void AudioDevice::EndUpdates() {
+  if (!context_) return;
+  static const DeferredUpdates d = Deferred();
+  if (d.process) d.process();
+}
+
 int AudioSettings::outputSampleRate() {
   return AudioDevice::Get().sampleRate();
 }

@@ -47,6 +47,9 @@ class AudioDevice {
   unsigned CreateBuffer(const AudioClip& clip);
   void DeleteBuffer(unsigned buffer);
   void SetListenerGain(float gain);
+  // Changes between these two reach the mixer together, at EndUpdates.
+  void BeginUpdates();
+  void EndUpdates();
 
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;

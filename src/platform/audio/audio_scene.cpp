@@ -54,6 +54,7 @@ void AudioScene::LateFrame() {
 
 void AudioScene::Advance(float realSeconds) {
   AudioDevice& device = AudioDevice::Get();
+  device.BeginUpdates();
   device.SetListenerGain(AudioListener::volume);
   const ListenerPose listener = Listener();
   // Sources may stop or start others only through the game's callbacks, not from here, so
@@ -62,6 +63,7 @@ void AudioScene::Advance(float realSeconds) {
     s->Advance(realSeconds);
     s->Sync(listener.position, listener.rotation);
   }
+  device.EndUpdates();
   device.Discard(realSeconds);
 }
 

@@ -98,6 +98,7 @@ void AudioSource::Stop() {
   seekPending_ = false;
   time_ = 0.0f;
   if (source_ && AudioDevice::IsCurrent(sourceDevice_)) alSourceStop(source_);
+  mixerPlaying_ = false;
 }
 
 void AudioSource::SetVolume(float v) {
@@ -176,13 +177,13 @@ void AudioSource::Sync(Vec3 listenerPosition, Quat listenerRotation) {
   const bool restart = startedThisFrame_ || seekPending_;
   startedThisFrame_ = false;
   seekPending_ = false;
-  if (!AudioDevice::IsCurrent(sourceDevice_)) source_ = 0;  // made on a device since closed
+  if (!AudioDevice::IsCurrent(sourceDevice_)) {  // made on a device since closed
+    source_ = 0;
+    mixerPlaying_ = false;
+  }
   if (!playing_) {
-    if (source_) {
-      ALint state = 0;
-      alGetSourcei(source_, AL_SOURCE_STATE, &state);
-      if (state == AL_PLAYING) alSourceStop(source_);
-    }
+    if (source_ && mixerPlaying_) alSourceStop(source_);
+    mixerPlaying_ = false;
     return;
   }
   AudioDevice& device = AudioDevice::Get();
@@ -199,6 +200,7 @@ void AudioSource::Sync(Vec3 listenerPosition, Quat listenerRotation) {
     alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source_, AL_SEC_OFFSET, time_);
     alSourcePlay(source_);
+    mixerPlaying_ = true;
   } else {
     alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   }
