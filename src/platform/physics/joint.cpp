@@ -1,0 +1,253 @@
+// ConfigurableJoint on Bullet's six-axis spring constraint.
+//
+// Axis order in Bullet: 0-2 linear x, y, z, 3-5 angular x, y, z of the joint frame. A lower
+// limit above the upper frees an axis, equal limits lock it. A soft linear limit (spring > 0)
+// becomes the limit rows' ERP and CFM: for a spring k and damper c solved at step h,
+// ERP = h k / (h k + c) and CFM = 1 / (h (h k + c)).
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/log.h"
+#include "platform/physics.h"
+#include "platform/physics/world_state.h"
+#include "platform/time.h"
+
+namespace rs {
+
+namespace {
+
+// The joint frame in its object's space: x along axis, y along the secondary axis made
+// orthogonal, z = x cross y.
+Quat JointBasis(Vec3 axis, Vec3 secondary) {
+  Vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : kRight;
+  Vec3 y = secondary - x * glm::dot(x, secondary);
+  if (glm::length(y) < 1e-6f) {
+    y = std::abs(x.y) < 0.9f ? kUp : kForward;
+    y -= x * glm::dot(x, y);
+  }
+  y = glm::normalize(y);
+  const Vec3 z = glm::cross(x, y);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+// Angle of q about x, in radians.
+float AngleAboutX(const Quat& q) {
+  return 2.0f * std::atan2(q.x, q.w);
+}
+
+}  // namespace
+
+void PhysicsWorld::State::AddJoint(ConfigurableJoint* j) {
+  auto* h = new ConfigurableJoint::Handle();
+  h->joint = j;
+  j->handle_ = h;
+  joints.push_back(h);
+}
+
+void PhysicsWorld::State::RemoveJoint(ConfigurableJoint* j) {
+  auto* h = j->handle_;
+  if (!h) return;
+  DestroyJoint(*h);
+  joints.erase(std::remove(joints.begin(), joints.end(), static_cast<JointRecord*>(h)),
+               joints.end());
+  delete h;
+  j->handle_ = nullptr;
+}
+
+void PhysicsWorld::State::DestroyJoint(JointRecord& j) {
+  if (!j.constraint) return;
+  world->removeConstraint(j.constraint.get());
+  for (PhysicsBody* b : {j.a, j.b})
+    if (b) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), &j), b->joints.end());
+  j.constraint.reset();
+  j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::State::CreateJoint(JointRecord& j) {
+  ConfigurableJoint& cj = *j.joint;
+  RigidBody* rbA = cj.GetComponent<RigidBody>();
+  PhysicsBody* a = BodyOf(rbA);
+  RigidBody* rbB = cj.connectedBody.get();
+  PhysicsBody* b = BodyOf(rbB);
+  const std::string& name = cj.gameObject()->name();
+  if (!a || (rbB && !b) || a == b) {
+    if (!j.warned)
+      Log::Warning("ConfigurableJoint on '" + name +
+                   (!rbA          ? "' needs a RigidBody on its object"
+                    : a == b && a ? "' is connected to its own body"
+                                  : "' waits for its bodies to be enabled"));
+    j.warned = true;
+    return;
+  }
+  const Transform* ta = rbA->transform();
+  const Vec3 worldAnchor = ta->position() + ta->rotation() * (cj.anchor * ta->lossyScale());
+  if (cj.autoConfigureConnectedAnchor) {
+    if (b) {
+      const Transform* tb = rbB->transform();
+      cj.connectedAnchor =
+          (glm::inverse(tb->rotation()) * (worldAnchor - tb->position())) / tb->lossyScale();
+    } else {
+      cj.connectedAnchor = worldAnchor;
+    }
+  }
+  const Quat rotB = b ? rbB->transform()->rotation() : kIdentity;
+  j.relRot =
+      glm::normalize(glm::inverse(rotB) * ta->rotation() * JointBasis(cj.axis, cj.secondaryAxis));
+  j.a = a;
+  j.b = b;
+  btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+  j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+      *a->body, bodyB, btTransform::getIdentity(), btTransform::getIdentity(), RO_XYZ);
+  ApplyJointFrames(j);
+  ApplyJointSettings(j, substep);
+  world->addConstraint(j.constraint.get(), true);  // joined bodies do not collide
+  a->joints.push_back(&j);
+  if (b) b->joints.push_back(&j);
+  j.warned = false;
+}
+
+void PhysicsWorld::State::ApplyJointFrames(JointRecord& j) {
+  if (!j.constraint || !j.a) return;
+  ConfigurableJoint& cj = *j.joint;
+  const Vec3 scaleA = j.a->rb->transform()->lossyScale();
+  const btTransform frameA(ToBt(JointBasis(cj.axis, cj.secondaryAxis)),
+                           ToBt(cj.anchor * scaleA - j.a->com));
+  btTransform frameB;
+  if (j.b) {
+    const Vec3 scaleB = j.b->rb->transform()->lossyScale();
+    frameB = btTransform(ToBt(j.relRot), ToBt(cj.connectedAnchor * scaleB - j.b->com));
+  } else {
+    frameB = btTransform(ToBt(j.relRot), ToBt(cj.connectedAnchor));
+  }
+  j.constraint->setFrames(frameA, frameB);
+}
+
+void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float h) {
+  if (!j.constraint) return;
+  ConfigurableJoint& cj = *j.joint;
+  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  const JointMotion linear[3] = {cj.xMotion, cj.yMotion, cj.zMotion};
+  const float L = std::max(cj.linearLimit.limit, 0.0f);
+  const float k = std::max(cj.linearLimitSpring.spring, 0.0f);
+  const float d = std::max(cj.linearLimitSpring.damper, 0.0f);
+  for (int i = 0; i < 3; ++i) {
+    switch (linear[i]) {
+      case JointMotion::Locked:
+        c.setLimit(i, 0, 0);
+        break;
+      case JointMotion::Limited:
+        c.setLimit(i, -L, L);
+        break;
+      case JointMotion::Free:
+        c.setLimit(i, 1, -1);
+        break;
+    }
+    if (linear[i] == JointMotion::Limited && k > 0.0f) {
+      const float hk = h * k;
+      c.setParam(BT_CONSTRAINT_STOP_ERP, hk / (hk + d), i);
+      c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / (h * (hk + d)), i);
+    } else {
+      c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+      c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, i);
+    }
+    c.setBounce(i, std::clamp(cj.linearLimit.bounciness, 0.0f, 1.0f));
+  }
+  auto angular = [&c](int axis, JointMotion m, float lowDeg, float highDeg, float bounce) {
+    switch (m) {
+      case JointMotion::Locked:
+        c.setLimit(axis, 0, 0);
+        break;
+      case JointMotion::Limited:
+        c.setLimit(axis, std::min(lowDeg, highDeg) * kDeg2Rad,
+                   std::max(lowDeg, highDeg) * kDeg2Rad);
+        break;
+      case JointMotion::Free:
+        c.setLimit(axis, 1, -1);
+        break;
+    }
+    c.setBounce(axis, std::clamp(bounce, 0.0f, 1.0f));
+  };
+  angular(3, cj.angularXMotion, cj.lowAngularXLimit.limit, cj.highAngularXLimit.limit,
+          cj.highAngularXLimit.bounciness);
+  // Bullet's middle angular axis cannot pass a quarter turn.
+  const float yLimit = std::min(std::abs(cj.angularYLimit.limit), 89.0f);
+  angular(4, cj.angularYMotion, -yLimit, yLimit, cj.angularYLimit.bounciness);
+  angular(5, cj.angularZMotion, -std::abs(cj.angularZLimit.limit), std::abs(cj.angularZLimit.limit),
+          cj.angularZLimit.bounciness);
+
+  auto drive = [&c](int axis, const JointDrive& dr, float target) {
+    const bool on = dr.positionSpring > 0.0f || dr.positionDamper > 0.0f;
+    c.enableSpring(axis, on);
+    if (!on) return;
+    c.setStiffness(axis, std::max(dr.positionSpring, 0.0f), false);
+    c.setDamping(axis, std::max(dr.positionDamper, 0.0f), false);
+    c.setEquilibriumPoint(axis, target);
+  };
+  drive(1, cj.yDrive, cj.targetPosition.y);
+  drive(3, cj.angularXDrive, AngleAboutX(cj.targetRotation));
+}
+
+// ---- ConfigurableJoint ----
+
+ConfigurableJoint::ConfigurableJoint() = default;
+
+ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& o)
+    : Component(o),
+      connectedBody(o.connectedBody),
+      axis(o.axis),
+      secondaryAxis(o.secondaryAxis),
+      anchor(o.anchor),
+      connectedAnchor(o.connectedAnchor),
+      autoConfigureConnectedAnchor(o.autoConfigureConnectedAnchor),
+      xMotion(o.xMotion),
+      yMotion(o.yMotion),
+      zMotion(o.zMotion),
+      angularXMotion(o.angularXMotion),
+      angularYMotion(o.angularYMotion),
+      angularZMotion(o.angularZMotion),
+      linearLimit(o.linearLimit),
+      linearLimitSpring(o.linearLimitSpring),
+      lowAngularXLimit(o.lowAngularXLimit),
+      highAngularXLimit(o.highAngularXLimit),
+      angularYLimit(o.angularYLimit),
+      angularZLimit(o.angularZLimit),
+      yDrive(o.yDrive),
+      angularXDrive(o.angularXDrive),
+      targetPosition(o.targetPosition),
+      targetRotation(o.targetRotation) {}
+
+ConfigurableJoint::~ConfigurableJoint() {
+  OnDisable();
+}
+
+void ConfigurableJoint::Apply() {
+  if (!handle_ || !handle_->a) return;
+  PhysicsWorld::State& st = *handle_->a->tag.state;
+  st.ApplyJointFrames(*handle_);
+  st.ApplyJointSettings(*handle_, st.substep);
+}
+
+void ConfigurableJoint::OnEnable() {
+  if (handle_) return;
+  if (PhysicsWorld* w = WorldOf(this)) w->state().AddJoint(this);
+}
+
+void ConfigurableJoint::OnDisable() {
+  if (!handle_) return;
+  if (gameObject() && gameObject()->scene())
+    if (PhysicsWorld* w = gameObject()->scene()->FindService<PhysicsWorld>())
+      w->state().RemoveJoint(this);
+}
+
+void ConfigurableJoint::OnDestroy() {
+  OnDisable();
+}
+
+void ConfigurableJoint::OnCloned(const CloneMap&) {
+  // connectedBody is a Ref and follows the clone by itself; the Bullet joint is made when the
+  // clone is enabled.
+}
+
+}  // namespace rs

@@ -1,0 +1,300 @@
+// Ray-cast wheels: a spring and damper along the wheel's down axis, and a tyre solved as two
+// friction rows (forward, sideways) limited by grip times the suspension force, with the wheel's
+// own spin, motor and brake in the forward row.
+//
+// The suspension carries a preload of the body's weight shared among its wheels, so a car at
+// rest sits at the spring's target position; the spring and damper act around it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/log.h"
+#include "platform/physics.h"
+#include "platform/physics/world_state.h"
+
+namespace rs {
+
+namespace {
+
+// Sequential-impulse passes over all grounded wheels of a step.
+constexpr int kTyreIterations = 8;
+
+const ObjectTag* TagOf(const btCollisionObject* o) {
+  return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
+}
+
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+  const PhysicsWorld::State* st;
+  const PhysicsBody* own;
+  uint32_t layerBits;
+  WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::State* s,
+           const PhysicsBody* b, uint32_t bits)
+      : ClosestRayResultCallback(from, to), st(s), own(b), layerBits(bits) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ObjectTag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!t || t->trigger || t->mover || (t->body && t->body == own)) return false;
+    return st->LayersTouch(layerBits, t->layerBits);
+  }
+  int child = -1;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+// Grip coefficient available at this slip: the curve's peak until the peak slip, then the
+// curve (so a spinning or sliding tyre holds less).
+float GripLimit(const WheelFrictionCurve& c, float slip) {
+  slip = std::abs(slip);
+  if (slip <= c.extremumSlip) return c.extremumValue * c.stiffness;
+  return c.Evaluate(slip);
+}
+
+float EffectiveMass(const btRigidBody& b, const btVector3& arm, const btVector3& dir) {
+  const btVector3 ad = arm.cross(dir);
+  const float inv = b.getInvMass() + ad.dot(b.getInvInertiaTensorWorld() * ad);
+  return inv > 0.0f ? 1.0f / inv : 0.0f;
+}
+
+struct Contact {
+  WheelCollider* w;
+  btRigidBody* body;
+  btRigidBody* ground;  // a dynamic body under the wheel, if any
+  btVector3 point, fwd, side;
+  float massFwd, massSide;
+  float maxFwd, maxSide;  // impulse limits this step
+  float inertia;
+  float fwdImpulse, sideImpulse, brakeImpulse;
+};
+
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+  slip = std::abs(slip);
+  float v;
+  if (slip <= extremumSlip) {
+    v = extremumSlip > 0.0f ? extremumValue * slip / extremumSlip : extremumValue;
+  } else if (slip < asymptoteSlip) {
+    const float t = (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
+    const float s = t * t * (3.0f - 2.0f * t);
+    v = extremumValue + (asymptoteValue - extremumValue) * s;
+  } else {
+    v = asymptoteValue;
+  }
+  return v * stiffness;
+}
+
+// Works on the wheels' private state for the world.
+struct WheelSolver {
+  static void Solve(PhysicsWorld::State& st, float dt);
+};
+
+void SolveWheels(PhysicsWorld::State& st, float dt) {
+  WheelSolver::Solve(st, dt);
+}
+
+void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
+  if (st.wheels.empty()) return;
+  for (auto& b : st.bodies) b->wheelCount = 0;
+  for (WheelCollider* w : st.wheels)
+    if (PhysicsBody* b = PhysicsWorld::State::BodyOf(w->attachedRigidbody())) ++b->wheelCount;
+
+  // Up to this many contacts are solved together; the rest (never in a town) one by one.
+  constexpr int kMaxContacts = 128;
+  Contact contacts[kMaxContacts];
+  int count = 0;
+  const float gravity = glm::length(Physics::gravity);
+
+  for (WheelCollider* w : st.wheels) {
+    PhysicsBody* pb = PhysicsWorld::State::BodyOf(w->attachedRigidbody());
+    Transform* t = w->transform();
+    const float radius = std::max(w->radius, 1e-3f);
+    const float travel = std::max(w->suspensionDistance, 0.0f);
+    const float inertia = std::max(0.5f * w->mass * radius * radius, 1e-4f);
+    // Motor and rolling resistance act on the spin whether or not the tyre touches.
+    w->angularVelocity_ += w->motorTorque * dt / inertia;
+    w->angularVelocity_ -= w->angularVelocity_ * std::min(1.0f, w->wheelDampingRate * dt / inertia);
+    w->grounded_ = false;
+    const float previous = w->compression_;
+    w->compression_ = 0.0f;
+    if (pb && !pb->kinematic && pb->inWorld) {
+      const Vec3 top = t->TransformPoint(w->center);
+      const Vec3 up = t->up();
+      const btVector3 from = ToBt(top), to = ToBt(top - up * (travel + radius));
+      WheelRay ray(from, to, &st, pb, LayerBit(std::clamp(w->gameObject()->layer(), 0, 31)));
+      st.world->rayTest(from, to, ray);
+      if (ray.hasHit()) {
+        const float dist = ray.m_closestHitFraction * (travel + radius);
+        const float x = std::clamp(travel + radius - dist, 0.0f, travel);
+        const float rate = (x - previous) / dt;
+        const float share = pb->rb->mass() / float(std::max(pb->wheelCount, 1));
+        const JointSpring& sp = w->suspensionSpring;
+        const float target = std::clamp(sp.targetPosition, 0.0f, 1.0f) * travel;
+        const float force =
+            std::max(0.0f, share * gravity + sp.spring * (x - target) + sp.damper * rate);
+        btRigidBody& body = *pb->body;
+        const btVector3 normal = ray.m_hitNormalWorld.normalized();
+        const btVector3 point = ray.m_hitPointWorld;
+        const btVector3 apply = point + ToBt(up) * w->forceAppPointDistance;
+        body.applyImpulse(ToBt(up) * (force * dt), apply - body.getCenterOfMassPosition());
+        w->grounded_ = true;
+        w->compression_ = x;
+        WheelHit& hit = w->hit_;
+        hit.point = FromBt(point);
+        hit.normal = FromBt(normal);
+        hit.force = force;
+        hit.collider = st.ColliderOf(ray.m_collisionObject, ray.child);
+        // The tyre's axes on the ground.
+        const Quat steer = t->rotation() * AngleAxis(w->steerAngle, kUp);
+        btVector3 fwd = ToBt(steer * kForward);
+        fwd -= normal * fwd.dot(normal);
+        if (fwd.length2() < 1e-8f) fwd = ToBt(t->forward());
+        fwd.normalize();
+        const btVector3 side = normal.cross(fwd).normalized();
+        hit.forwardDir = FromBt(fwd);
+        hit.sidewaysDir = FromBt(side);
+        btRigidBody* ground = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
+        if (ground && (ground->isStaticOrKinematicObject() || ground->getInvMass() == 0.0f))
+          ground = nullptr;
+        btVector3 v = body.getVelocityInLocalPoint(point - body.getCenterOfMassPosition());
+        if (ground) v -= ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
+        const float vFwd = v.dot(fwd), vSide = v.dot(side);
+        const float speed = std::sqrt(vFwd * vFwd + vSide * vSide);
+        hit.forwardSlip = w->angularVelocity_ * radius - vFwd;
+        hit.sidewaysSlip = vSide;
+        if (count < kMaxContacts) {
+          Contact& c = contacts[count++];
+          c.w = w;
+          c.body = &body;
+          c.ground = ground;
+          c.point = point;
+          c.fwd = fwd;
+          c.side = side;
+          const btVector3 arm = point - body.getCenterOfMassPosition();
+          c.massFwd = EffectiveMass(body, arm, fwd);
+          c.massSide = EffectiveMass(body, arm, side);
+          c.maxFwd = GripLimit(w->forwardFriction, hit.forwardSlip) * force * dt;
+          c.maxSide = GripLimit(w->sidewaysFriction, vSide / std::max(speed, 1.0f)) * force * dt;
+          c.inertia = inertia;
+          c.fwdImpulse = c.sideImpulse = c.brakeImpulse = 0.0f;
+        }
+      }
+    }
+    if (!w->grounded_) {
+      // A wheel in the air: the brake stops its spin.
+      const float brake = std::max(w->brakeTorque, 0.0f) * dt / inertia;
+      const float s = w->angularVelocity_;
+      w->angularVelocity_ = s > 0.0f ? std::max(0.0f, s - brake) : std::min(0.0f, s + brake);
+      w->hit_ = WheelHit{};
+    }
+  }
+
+  for (int it = 0; it < kTyreIterations; ++it) {
+    for (int i = 0; i < count; ++i) {
+      Contact& c = contacts[i];
+      WheelCollider& w = *c.w;
+      const float radius = std::max(w.radius, 1e-3f);
+      const btVector3 arm = c.point - c.body->getCenterOfMassPosition();
+      btVector3 v = c.body->getVelocityInLocalPoint(arm);
+      if (c.ground)
+        v -= c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition());
+      // Forward: the tyre surface rolls with the ground.
+      const float slip = w.angularVelocity_ * radius - v.dot(c.fwd);
+      const float k = radius * radius / c.inertia + (c.massFwd > 0.0f ? 1.0f / c.massFwd : 0.0f);
+      float dp = slip / k;
+      const float p = std::clamp(c.fwdImpulse + dp, -c.maxFwd, c.maxFwd);
+      dp = p - c.fwdImpulse;
+      c.fwdImpulse = p;
+      w.angularVelocity_ -= dp * radius / c.inertia;
+      c.body->applyImpulse(c.fwd * dp, arm);
+      if (c.ground)
+        c.ground->applyImpulse(-c.fwd * dp, c.point - c.ground->getCenterOfMassPosition());
+      // Brake: holds the spin at zero, up to its torque over the step.
+      const float brakeLimit = std::max(w.brakeTorque, 0.0f) * dt;
+      if (brakeLimit > 0.0f) {
+        float db = -w.angularVelocity_ * c.inertia;
+        const float b = std::clamp(c.brakeImpulse + db, -brakeLimit, brakeLimit);
+        db = b - c.brakeImpulse;
+        c.brakeImpulse = b;
+        w.angularVelocity_ += db / c.inertia;
+      }
+      // Sideways: no slide across the tyre, up to its grip.
+      v = c.body->getVelocityInLocalPoint(arm);
+      if (c.ground)
+        v -= c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition());
+      float dq = -v.dot(c.side) * c.massSide;
+      const float q = std::clamp(c.sideImpulse + dq, -c.maxSide, c.maxSide);
+      dq = q - c.sideImpulse;
+      c.sideImpulse = q;
+      c.body->applyImpulse(c.side * dq, arm);
+      if (c.ground)
+        c.ground->applyImpulse(-c.side * dq, c.point - c.ground->getCenterOfMassPosition());
+    }
+  }
+
+  for (WheelCollider* w : st.wheels) {
+    w->spinAngle_ = Repeat(w->spinAngle_ + w->angularVelocity_ * dt * kRad2Deg, 360.0f);
+    w->rpm_ = w->angularVelocity_ * 60.0f / (2.0f * kPi);
+  }
+}
+
+// ---- WheelCollider ----
+
+WheelCollider::WheelCollider() = default;
+
+WheelCollider::WheelCollider(const WheelCollider& o)
+    : Component(o),
+      mass(o.mass),
+      radius(o.radius),
+      wheelDampingRate(o.wheelDampingRate),
+      suspensionDistance(o.suspensionDistance),
+      forceAppPointDistance(o.forceAppPointDistance),
+      center(o.center),
+      suspensionSpring(o.suspensionSpring),
+      forwardFriction(o.forwardFriction),
+      sidewaysFriction(o.sidewaysFriction),
+      motorTorque(o.motorTorque),
+      brakeTorque(o.brakeTorque),
+      steerAngle(o.steerAngle) {}
+
+WheelCollider::~WheelCollider() {
+  OnDisable();
+}
+
+void WheelCollider::OnEnable() {
+  if (world_) return;
+  world_ = WorldOf(this);
+  if (world_) world_->state().wheels.push_back(this);
+}
+
+void WheelCollider::OnDisable() {
+  if (!world_) return;
+  auto& list = world_->state().wheels;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  world_ = nullptr;
+  grounded_ = false;
+}
+
+void WheelCollider::OnDestroy() {
+  OnDisable();
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+  const Transform* t = transform();
+  position =
+      t->TransformPoint(center) - t->up() * (std::max(suspensionDistance, 0.0f) - compression_);
+  rotation =
+      glm::normalize(t->rotation() * AngleAxis(steerAngle, kUp) * AngleAxis(spinAngle_, kRight));
+}
+
+RigidBody* WheelCollider::attachedRigidbody() const {
+  return gameObject() ? gameObject()->GetComponentInParent<RigidBody>() : nullptr;
+}
+
+}  // namespace rs
