@@ -185,9 +185,11 @@ void InstallUiScriptHandlers() {
     ui.Focus(f);
     if (!f->SetText(text)) {
       ui.Focus(nullptr);
-      return "'" + text + "' is not a whole number of at most " +
-             std::to_string(f->characterLimit) + " digits for '" + name + "' (it keeps '" + before +
-             "')";
+      const std::string limit = f->characterLimit > 0
+                                    ? " of at most " + std::to_string(f->characterLimit) + " digits"
+                                    : "";
+      return "'" + text + "' is not a whole number" + limit + " for '" + name + "' (it keeps '" +
+             before + "')";
     }
     ui.Focus(nullptr);  // ends the edit, as the keyboard's done key would
     return {};
