@@ -66,7 +66,8 @@
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
   X(PFNGLREADPIXELSPROC, ReadPixels)                           \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
-  X(PFNGLREADBUFFERPROC, ReadBuffer)
+  X(PFNGLREADBUFFERPROC, ReadBuffer)                           \
+  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)
 
 namespace rs::gl {
 #define RS_GL_DECLARE(type, name) extern type name;

@@ -98,7 +98,8 @@ void main() {
                (power + 2.0) / 8.0;
   vec3 base = albedo.rgb * (1.0 - 0.75 * uMetallic);
   vec3 specColor = mix(vec3(1.0), albedo.rgb, uMetallic);
-  vec3 color = base * (uAmbient + uSunColor * diffuse * lit) +
+  // Metals have no diffuse colour to speak of; they mirror the sky, here its ambient light.
+  vec3 color = base * (uAmbient + uSunColor * diffuse * lit) + specColor * uAmbient * uMetallic +
                specColor * uSunColor * spec * lit * step(0.0, dot(n, uToSun)) + uEmission;
   if (uFogMode != 0) {
     float d = length(vWorld - uEye);
@@ -258,16 +259,22 @@ void main() {
     }
   }
   if (uAo == 1 && d < uClip.y * 0.99) {
-    float rPix = clamp(uAoRadius * uProjScale / d, 1.0, 24.0);
+    // On a plane 1/depth is linear across the screen, so for a pair of opposite samples the
+    // mean of their inverse depths equals the centre's; a crease brings both nearer, which
+    // raises the mean. Pairs that jump by more than a few radii are edges, not creases.
+    float rPix = clamp(uAoRadius * uProjScale / d, 2.0, 24.0);
+    float inv = 1.0 / d;
     float occ = 0.0;
     for (int i = 0; i < 8; ++i) {
-      float a = float(i) * 0.785398 + 0.3;
-      float r = rPix * (0.35 + 0.65 * float(i & 3) / 3.0);
-      float s = linearDepth(vUv + vec2(cos(a), sin(a)) * r * uTexel);
-      float diff = d - s;
-      occ += step(0.02 * d, diff) * (1.0 - smoothstep(uAoRadius, 3.0 * uAoRadius, diff));
+      float a = float(i) * 0.392699 + 0.2;
+      float r = rPix * (i < 4 ? 0.5 : 1.0);
+      vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
+      float s1 = linearDepth(vUv + o), s2 = linearDepth(vUv - o);
+      float crease = (0.5 * (1.0 / s1 + 1.0 / s2) - inv) / inv;
+      float closer = min(d - s1, d - s2);
+      occ += smoothstep(0.01, 0.06, crease) * (1.0 - smoothstep(uAoRadius, 3.0 * uAoRadius, closer));
     }
-    c *= 1.0 - uAoIntensity * occ / 8.0 * 0.6;
+    c *= 1.0 - uAoIntensity * 0.7 * occ / 8.0;
   }
   if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
   fragColor = vec4(c, 1.0);
@@ -394,6 +401,12 @@ void EnsureTarget(Target& t, int w, int h, bool color, bool depth) {
         MakeTexture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
   }
+  if (!color) {
+    // Depth only: desktop GL calls a target with a colour buffer named but absent incomplete.
+    const GLenum none = GL_NONE;
+    gl::DrawBuffers(1, &none);
+    gl::ReadBuffer(GL_NONE);
+  }
   if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     Log::Error("renderer: an off-screen target of " + std::to_string(w) + "x" + std::to_string(h) +
                " is incomplete");
@@ -485,7 +498,10 @@ class GlRenderer final : public Renderer {
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
-    gl::FrontFace(GL_CCW);
+    // Our world is left-handed (+z forward) and the view mirrors z into GL's right-handed
+    // space, so triangles wound counter-clockwise seen from outside reach the screen
+    // clockwise.
+    gl::FrontFace(GL_CW);
 
     // Cameras that draw into textures first (the minimap), then the main camera.
     Camera* main = nullptr;
@@ -838,16 +854,16 @@ class GlRenderer final : public Renderer {
     const float aspect = float(w) / float(h);
     const FrameList list = GatherFrame(scene, cam, aspect, 0.0f);
     // Drawn upside down, so the texture's row 0 is the picture's top as the interface
-    // expects of every texture; the flip turns the winding round too.
+    // expects of every texture; the flip turns the winding back to counter-clockwise.
     const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f));
     const Mat4 viewProj = flip * cam.projectionMatrix(aspect) * cam.viewMatrix();
     gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     gl::Viewport(0, 0, w, h);
     gl::ClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl::FrontFace(GL_CW);
-    DrawScene(scene, cam, list, viewProj, ShadowSetup());
     gl::FrontFace(GL_CCW);
+    DrawScene(scene, cam, list, viewProj, ShadowSetup());
+    gl::FrontFace(GL_CW);
   }
 
   void RenderMain(Scene& scene, Camera& cam, int width, int height) {

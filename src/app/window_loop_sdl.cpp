@@ -1,0 +1,114 @@
+// The windowed run: an SDL window with a GL context, the renderer, and the session's frames.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/session.h"
+#include "app/window_loop.h"
+#include "core/log.h"
+#include "platform/frame.h"
+#include "platform/input/sdl_input.h"
+#include "platform/rendering.h"
+#include "platform/ui/rect.h"
+#include "platform/window/window.h"
+
+namespace rs {
+
+namespace {
+
+void* GlProc(const char* name) {
+  return SDL_GL_GetProcAddress(name);
+}
+
+// Runs what is left of the session without a window (the window or GL could not be made).
+int RunHeadlessInstead(Session& session) {
+  session.loop().headless = true;
+  while (session.Step(session.options().frameDt)) {
+  }
+  return session.Finish();
+}
+
+}  // namespace
+
+bool WindowAvailable(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+int RunWindowed(Session& session) {
+  const Options& options = session.options();
+  WindowSettings settings;
+  settings.width = std::max(1, options.width);
+  settings.height = std::max(1, options.height);
+  settings.fullscreen = options.fullscreen;
+  // Scripted runs are replays: they keep the headless frame time and have no use for v-sync.
+  const bool scripted = !options.script.empty() || options.demo;
+  settings.vsync = !scripted;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(settings, error);
+  if (!window) {
+    std::fprintf(stderr, "rodasolta: %s; running headless instead\n", error.c_str());
+    return RunHeadlessInstead(session);
+  }
+  std::unique_ptr<Renderer> renderer = Renderer::Create(&GlProc, window->isGles(), error);
+  if (!renderer) {
+    std::fprintf(stderr, "rodasolta: cannot render: %s; running headless instead\n", error.c_str());
+    window.reset();
+    return RunHeadlessInstead(session);
+  }
+
+  Window::eventListeners().push_back([w = window.get()](const SDL_Event& e) {
+    SdlInputScreen screen;
+    screen.width = w->pixelWidth();
+    screen.height = w->pixelHeight();
+    screen.pixelsPerPoint = w->drawableScale();
+    HandleSdlInputEvent(e, screen);
+  });
+  const size_t listenerIndex = Window::eventListeners().size() - 1;
+
+  std::vector<double> renderCosts;
+  auto last = std::chrono::steady_clock::now();
+  float dt = options.frameDt;
+  for (;;) {
+    window->PollEvents();
+    if (window->quitRequested()) break;
+    Canvas::SetScreenSize(window->pixelWidth(), window->pixelHeight());
+    if (!session.Step(dt)) break;
+    renderCosts.push_back(renderer->stats().milliseconds);
+    window->Present();
+    const auto now = std::chrono::steady_clock::now();
+    if (!scripted) dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+  }
+
+  int code = 0;
+  if (!options.screenshot.empty()) {
+    const RgbImage image = CaptureScreen();
+    if (!SavePng(image, options.screenshot, error)) {
+      std::fprintf(stderr, "rodasolta: screenshot: %s\n", error.c_str());
+      code = 1;
+    }
+  }
+  const RenderStats stats = RenderStats::last();
+  const int finished = session.Finish();
+  if (options.stats && !renderCosts.empty()) {
+    std::sort(renderCosts.begin(), renderCosts.end());
+    std::printf("draw calls: %d\n", stats.drawCalls);
+    std::printf("triangles: %zu\n", stats.triangles);
+    std::printf("render cost median: %.3f ms\n", renderCosts[renderCosts.size() / 2]);
+    std::printf("render size: %dx%d\n", window->pixelWidth(), window->pixelHeight());
+  }
+  Window::eventListeners().erase(Window::eventListeners().begin() + long(listenerIndex));
+  renderer.reset();
+  window.reset();
+  return finished != 0 ? finished : code;
+}
+
+}  // namespace rs

@@ -1,0 +1,234 @@
+// Renders the "Sandbox" scene in a real window on Mesa and looks at the pictures: the
+// image has content, the pillar's shadow darkens the floor, a known label is drawn, and
+// switching shadows off changes the picture. Runs with SDL_VIDEODRIVER=offscreen (no X
+// server) and once more under Xvfb.
+#include <SDL_video.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "core/log.h"
+#include "platform/frame.h"
+#include "platform/rendering.h"
+#include "platform/rendering/image_compare.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui_draw.h"
+#include "platform/window/window.h"
+#include "world/game_scene.h"
+#include "world/sandbox/sandbox.h"
+
+namespace rs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 320, kHeight = 180;
+
+// The label the sandbox's interface shows; its pixels must reach the picture.
+constexpr const char* kLabelObject = "sandboxTitle";
+
+class RenderSmokeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Run by hand with no display, use Mesa's off-screen driver as the test set-up does.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  }
+
+  void SetUp() override {
+    Log::SetEcho(false);
+    QualitySettings::Reset();
+    RenderSettings::Reset();
+    dir = fs::temp_directory_path() /
+          ("rs-render-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    SceneManager::Get().Unload();
+    loop.reset();
+    renderer.reset();
+    window.reset();
+    QualitySettings::Reset();
+    RenderSettings::Reset();
+    Log::SetEcho(true);
+    fs::remove_all(dir);
+  }
+
+  // The sandbox scene with a window and renderer of our own, so the test can look at each
+  // frame before it is presented. The interface's draw list is rebuilt after LateUpdate, as
+  // the game does.
+  void OpenSandbox() {
+    WindowSettings ws;
+    ws.width = kWidth;
+    ws.height = kHeight;
+    ws.hidden = true;
+    ws.vsync = false;
+    ws.highDpi = false;
+    std::string error;
+    window = Window::Open(ws, error);
+    ASSERT_TRUE(window) << error;
+    renderer = Renderer::Create([](const char* name) { return SDL_GL_GetProcAddress(name); },
+                                window->isGles(), error);
+    ASSERT_TRUE(renderer) << error;
+    Canvas::SetScreenSize(window->pixelWidth(), window->pixelHeight());
+    loop = std::make_unique<FrameLoop>();
+    loop->headless = false;
+    loop->hooks.lateFrame.push_back([](Scene& scene) {
+      UiDrawList& list = CurrentUiDrawList();
+      list.Clear();
+      UiSystem::Of(scene).BuildDrawList(list);
+    });
+    loop->hooks.render.push_back(
+        [this](Scene& scene) { renderer->Render(scene, kWidth, kHeight); });
+    SceneManager::Get().Register("Sandbox", BuildSandbox);
+    ASSERT_TRUE(SceneManager::Get().LoadNow("Sandbox"));
+  }
+
+  RgbImage Frame() {
+    loop->Frame(1.0f / 60.0f);
+    RgbImage img = renderer->Capture();
+    // RS_RENDER_TEST_OUT=DIR keeps every picture the tests look at, for eyes.
+    if (const char* out = std::getenv("RS_RENDER_TEST_OUT")) {
+      std::string error;
+      SavePng(img,
+              std::string(out) + "/" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                  std::to_string(++frames) + ".png",
+              error);
+    }
+    return img;
+  }
+  int frames = 0;
+
+  Vec2 ScreenOf(Vec3 world) const {
+    const Camera* cam = Camera::main();
+    const Vec3 s = cam->WorldToScreenPoint(world, kWidth, kHeight);
+    return {s.x, s.y};
+  }
+
+  fs::path dir;
+  std::unique_ptr<FrameLoop> loop;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(RenderSmokeTest, SandboxHasContentShadowsAndItsLabel) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Frame();
+  const RgbImage lit = Frame();
+  ASSERT_EQ(lit.width, kWidth);
+  ASSERT_EQ(lit.height, kHeight);
+  EXPECT_GT(renderer->stats().drawCalls, 0);
+  EXPECT_GT(renderer->stats().triangles, 1000u);
+  EXPECT_GT(renderer->stats().shadowCasters, 0);
+
+  // Not uniform: many colours, and a spread of brightness.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 2 < lit.rgb.size(); i += 3)
+    colours.insert(uint32_t(lit.rgb[i]) << 16 | uint32_t(lit.rgb[i + 1]) << 8 | lit.rgb[i + 2]);
+  EXPECT_GT(colours.size(), 200u);
+
+  // The pillar's shadow: the floor point straight down the sun's rays from the pillar's
+  // centre is in shade; a point two metres to the side of it is in full sun.
+  const Vec3 sun = SandboxSunDirection();
+  const Vec3 c = kSandboxPillarPosition;
+  const Vec3 shaded = c + sun * (-c.y / sun.y);
+  const Vec3 side = glm::normalize(glm::cross(sun, kUp));
+  const Vec3 open = shaded + side * 2.0f;
+  const Vec2 ps = ScreenOf(shaded), po = ScreenOf(open);
+  for (Vec2 p : {ps, po}) {
+    ASSERT_GT(p.x, 2.0f);
+    ASSERT_LT(p.x, kWidth - 3.0f);
+    ASSERT_GT(p.y, 2.0f);
+    ASSERT_LT(p.y, kHeight - 3.0f);
+  }
+  const float shadedLuma = Luma(lit, ps), openLuma = Luma(lit, po);
+  EXPECT_LT(shadedLuma, 0.7f * openLuma) << "shaded " << shadedLuma << ", open " << openLuma;
+
+  // The label: its rectangle changes when it is hidden, and holds pixels of its colour.
+  Scene* scene = Scene::Active();
+  Text* label = nullptr;
+  for (Text* t : scene->FindObjectsOfType<Text>())
+    if (t->gameObject()->name() == kLabelObject) label = t;
+  ASSERT_NE(label, nullptr) << "the sandbox shows no label named " << kLabelObject;
+  const UiRect r = label->GetComponent<RectTransform>()->screenRect();
+  const int x0 = int(r.x), y0 = int(r.y), x1 = int(r.x + r.w) + 1, y1 = int(r.y + r.h) + 1;
+  ASSERT_GT(x1 - x0, 4);
+  ASSERT_GT(y1 - y0, 2);
+  int inColour = 0;
+  for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
+      const uint8_t* p = lit.at(x, y);
+      if (std::abs(p[0] - int(label->color.r * 255)) < 40 &&
+          std::abs(p[1] - int(label->color.g * 255)) < 40 &&
+          std::abs(p[2] - int(label->color.b * 255)) < 40)
+        ++inColour;
+    }
+  EXPECT_GT(inColour, 5) << "no pixel of the label's colour in its rectangle";
+  label->gameObject()->SetActive(false);
+  const RgbImage noLabel = Frame();
+  EXPECT_GT(DifferingPixels(lit, noLabel, x0, y0, x1, y1), 10);
+  label->gameObject()->SetActive(true);
+
+  // Shadows off: the picture changes and the shaded floor brightens; nothing goes into the
+  // shadow map.
+  QualitySettings::shadows = ShadowQuality::Disable;
+  QualitySettings::shadowDistance = 0.0f;
+  const RgbImage flat = Frame();
+  EXPECT_EQ(renderer->stats().shadowCasters, 0);
+  EXPECT_GT(DifferingPixels(lit, flat), 100);
+  EXPECT_GT(Luma(flat, ps), shadedLuma * 1.3f);
+
+  // High resolution shadows still shade the same place.
+  QualitySettings::shadows = ShadowQuality::HardOnly;
+  QualitySettings::shadowResolution = ShadowResolution::High;
+  QualitySettings::shadowDistance = 30.0f;
+  const RgbImage high = Frame();
+  EXPECT_LT(Luma(high, ps), 0.7f * Luma(high, po));
+}
+
+TEST_F(RenderSmokeTest, EffectsAndTexturesSettingsChangeThePicture) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Frame();
+  const RgbImage base = Frame();
+  PostProcessVolume* volume = PostProcessVolume::Find(*Scene::Active());
+  ASSERT_NE(volume, nullptr);
+  const int drawsWithEffects = renderer->stats().drawCalls;
+
+  volume->profile.Get<Bloom>()->active = false;
+  volume->profile.Get<AmbientOcclusion>()->active = false;
+  const RgbImage plain = Frame();
+  EXPECT_GT(DifferingPixels(base, plain), 50) << "bloom and ambient occlusion show";
+  EXPECT_LT(renderer->stats().drawCalls, drawsWithEffects) << "no effect passes when off";
+
+  DepthOfField* dof = volume->profile.Get<DepthOfField>();
+  dof->active = true;
+  dof->focusDistance = 1.0f;  // everything far is out of focus
+  const RgbImage blurred = Frame();
+  EXPECT_GT(DifferingPixels(plain, blurred), 200);
+  dof->active = false;
+
+  QualitySettings::globalTextureMipmapLimit = 3;
+  const RgbImage lowTextures = Frame();
+  EXPECT_GT(DifferingPixels(plain, lowTextures, 0, 0, -1, -1, 4), 20) << "coarser floor";
+
+  // Far clip: a camera that sees only a few metres leaves the background.
+  Camera::main()->farClipPlane = 2.0f;
+  const RgbImage empty = Frame();
+  EXPECT_GT(DifferingPixels(plain, empty), kWidth * kHeight / 4);
+}
+
+}  // namespace
+}  // namespace rs

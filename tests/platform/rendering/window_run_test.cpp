@@ -1,0 +1,94 @@
+// The whole windowed run of the game on Mesa: the window loop renders the sandbox, and the
+// script's screenshot and the --screenshot option write pictures of it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/session.h"
+#include "app/window_loop.h"
+#include "core/log.h"
+#include "platform/rendering.h"
+#include "platform/rendering/image_compare.h"
+
+namespace rs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 320, kHeight = 180;
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetEcho(false);
+    QualitySettings::Reset();
+    dir = fs::temp_directory_path() /
+          ("rs-window-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    Log::SetEcho(true);
+    fs::remove_all(dir);
+  }
+  Options SandboxOptions() {
+    Options o;
+    o.scene = "Sandbox";
+    o.dataDir = (dir / "data").string();
+    o.width = kWidth;
+    o.height = kHeight;
+    return o;
+  }
+  fs::path dir;
+};
+
+// The whole windowed run: the window loop renders, the script's screenshot and the
+// --screenshot option write PNGs of the picture, and a bad path is an error, not a crash.
+TEST_F(WindowRunTest, WindowedRunSavesScreenshots) {
+  Options o = SandboxOptions();
+  o.seconds.reset();
+  o.script = (dir / "run.txt").string();
+  const std::string shot = (dir / "script.png").string();
+  std::ofstream(o.script) << "0.05 screenshot " << shot << "\n0.1 quit\n";
+  o.screenshot = (dir / "last.png").string();
+  {
+    Session s(o);
+    ASSERT_EQ(s.Start(), 0);
+    EXPECT_EQ(RunWindowed(s), 0);
+  }
+  const RgbImage a = LoadPng(shot), b = LoadPng(o.screenshot);
+  ASSERT_EQ(a.width, kWidth);
+  ASSERT_EQ(a.height, kHeight);
+  ASSERT_EQ(b.width, kWidth);
+  EXPECT_LT(DifferingPixels(a, b, 0, 0, -1, -1, 40), kWidth * kHeight / 10)
+      << "both show the same scene";
+
+  o.screenshot = (dir / "no-such-dir" / "x.png").string();
+  std::ofstream(o.script) << "0.05 screenshot " << (dir / "nowhere" / "y.png").string() << "\n";
+  Session s(o);
+  ASSERT_EQ(s.Start(), 0);
+  EXPECT_NE(RunWindowed(s), 0) << "a screenshot that cannot be written fails the run";
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+TEST_F(WindowRunTest, HeadlessScriptScreenshotIsAnError) {
+  Options o = SandboxOptions();
+  o.headless = true;
+  o.script = (dir / "run.txt").string();
+  std::ofstream(o.script) << "0.05 screenshot " << (dir / "x.png").string() << "\n";
+  Session s(o);
+  ASSERT_EQ(s.Start(), 0);
+  while (s.Step(o.frameDt)) {
+  }
+  EXPECT_EQ(s.Finish(), 2) << "a headless run has no picture to save";
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+}  // namespace
+}  // namespace rs
