@@ -58,7 +58,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
   std::string reasons;
-  for (bool gles : {true, false}) {
+  const bool order[2] = {!settings.desktopGlFirst, settings.desktopGlFirst};
+  for (bool gles : order) {
     RequestContext(gles);
     w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);

@@ -28,6 +28,8 @@ struct WindowSettings {
   bool resizable = true;
   bool highDpi = true;
   bool hidden = false;  // for tests and captures: no window on screen
+  // Try the desktop 3.3 core context before ES 3.0 (the fallback path, for tests).
+  bool desktopGlFirst = false;
 };
 
 class Window {

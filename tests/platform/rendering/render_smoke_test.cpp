@@ -35,7 +35,9 @@ constexpr int kWidth = 320, kHeight = 180;
 // The label the sandbox's interface shows; its pixels must reach the picture.
 constexpr const char* kLabelObject = "sandboxTitle";
 
-class RenderSmokeTest : public ::testing::Test {
+// Run on an OpenGL ES 3.0 context (what phones have) and on the desktop 3.3 core fallback:
+// the same shaders serve both.
+class RenderSmokeTest : public ::testing::TestWithParam<bool> {
  protected:
   static void SetUpTestSuite() {
     // Run by hand with no display, use Mesa's off-screen driver as the test set-up does.
@@ -74,9 +76,11 @@ class RenderSmokeTest : public ::testing::Test {
     ws.hidden = true;
     ws.vsync = false;
     ws.highDpi = false;
+    ws.desktopGlFirst = !GetParam();
     std::string error;
     window = Window::Open(ws, error);
     ASSERT_TRUE(window) << error;
+    ASSERT_EQ(window->isGles(), GetParam()) << "Mesa offers both kinds of context";
     renderer = Renderer::Create([](const char* name) { return SDL_GL_GetProcAddress(name); },
                                 window->isGles(), error);
     ASSERT_TRUE(renderer) << error;
@@ -122,7 +126,7 @@ class RenderSmokeTest : public ::testing::Test {
   std::unique_ptr<Renderer> renderer;
 };
 
-TEST_F(RenderSmokeTest, SandboxHasContentShadowsAndItsLabel) {
+TEST_P(RenderSmokeTest, SandboxHasContentShadowsAndItsLabel) {
   OpenSandbox();
   if (HasFatalFailure()) return;
   Frame();
@@ -198,7 +202,7 @@ TEST_F(RenderSmokeTest, SandboxHasContentShadowsAndItsLabel) {
   EXPECT_LT(Luma(high, ps), 0.7f * Luma(high, po));
 }
 
-TEST_F(RenderSmokeTest, EffectsAndTexturesSettingsChangeThePicture) {
+TEST_P(RenderSmokeTest, EffectsAndTexturesSettingsChangeThePicture) {
   OpenSandbox();
   if (HasFatalFailure()) return;
   Frame();
@@ -229,6 +233,9 @@ TEST_F(RenderSmokeTest, EffectsAndTexturesSettingsChangeThePicture) {
   const RgbImage empty = Frame();
   EXPECT_GT(DifferingPixels(plain, empty), kWidth * kHeight / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Gles3" : "Gl33Core"; });
 
 }  // namespace
 }  // namespace rs
