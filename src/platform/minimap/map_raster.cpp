@@ -89,13 +89,24 @@ void MapRaster::FillSegment(Vec2 a, Vec2 b, float width, MapInk ink) {
 }
 
 void MapRaster::Blit(UiTexture& out, Vec2 centre, float metresPerPixel) const {
+  // The raster's column for each picture column and its row for each picture row, found
+  // once, so the loop below is one palette look-up a pixel.
   const float half = 0.5f * out.width;
+  columns_.resize(size_t(out.width));
+  for (int x = 0; x < out.width; ++x) {
+    float wx = centre.x + (x + 0.5f - half) * metresPerPixel;
+    int px = int(std::floor((wx - origin_.x) / mpp_));
+    columns_[size_t(x)] = px >= 0 && px < width_ ? px : -1;
+  }
+  const Rgba outside = kPalette[size_t(MapInk::Outside)];
   for (int y = 0; y < out.height; ++y) {
     float z = centre.y - (y + 0.5f - 0.5f * out.height) * metresPerPixel;
+    int py = int(std::floor((origin_.y - z) / mpp_));
     uint8_t* row = &out.rgba[size_t(y) * out.width * 4];
+    const uint8_t* src = py >= 0 && py < height_ ? &pixels_[size_t(py) * width_] : nullptr;
     for (int x = 0; x < out.width; ++x) {
-      float wx = centre.x + (x + 0.5f - half) * metresPerPixel;
-      Rgba c = kPalette[size_t(At(wx, z))];
+      int px = columns_[size_t(x)];
+      Rgba c = src && px >= 0 ? kPalette[src[px]] : outside;
       row[x * 4 + 0] = c.r;
       row[x * 4 + 1] = c.g;
       row[x * 4 + 2] = c.b;

@@ -40,7 +40,8 @@ class MapRaster {
   Vec2 origin_;  // world (x, z) of the image's left, top-row edge: max z
   float mpp_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;  // MapInk, row 0 at max z
+  std::vector<uint8_t> pixels_;       // MapInk, row 0 at max z
+  mutable std::vector<int> columns_;  // Blit's scratch: raster column per picture column
 };
 
 // Drawing over a texture in its own pixels (x right, y down).
