@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
+#include "ui_fixture.h"
+
+namespace rs {
+namespace {
+
+class DrawTest : public UiTest {
+ protected:
+  UiDrawList Draw() {
+    UiDrawList list;
+    system().BuildDrawList(list);
+    return list;
+  }
+  // Bounds of the vertices of one batch, in screen pixels.
+  static UiRect Bounds(const UiDrawList& l, const UiBatch& b) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+      const UiVertex& v = l.vertices[l.indices[i]];
+      lo = glm::min(lo, Vec2(v.x, v.y));
+      hi = glm::max(hi, Vec2(v.x, v.y));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+};
+
+TEST_F(DrawTest, ImagesDrawInOrderWithFillGroupAlphaAndTint) {
+  Image* back = ui::CreateImage(root, "back", Vec4(1, 0, 0, 1));
+  back->GetComponent<RectTransform>()->Place(Vec2(0.0f), Vec2(0.0f), Vec2(300, 150));
+  Image* bar = ui::CreateImage(root, "bar", Vec4(0, 1, 0, 1));
+  bar->GetComponent<RectTransform>()->Place(Vec2(0.0f), Vec2(0.0f), Vec2(300, 150));
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->fillAmount = 0.25f;
+  Image* hidden = ui::CreateImage(root, "hidden");
+  hidden->gameObject()->SetActive(false);
+
+  UiDrawList l = Draw();
+  // Both untextured quads share one batch: 12 indices, back first.
+  ASSERT_EQ(l.batches.size(), 1u);
+  EXPECT_EQ(l.batches[0].indexCount, 12u);
+  ASSERT_EQ(l.vertices.size(), 8u);
+  EXPECT_EQ(l.vertices[0].r, 255);
+  EXPECT_EQ(l.vertices[4].g, 255);
+  // A quarter of 200 px from the left.
+  EXPECT_FLOAT_EQ(l.vertices[5].x - l.vertices[4].x, 50.0f);
+  EXPECT_FLOAT_EQ(l.vertices[4].x, 0.0f);
+
+  // A group's alpha and a pressed tint multiply the colour; alpha 0 draws nothing.
+  root->AddComponent<UiGroup>()->alpha = 0.5f;
+  back->tint = Vec4(0.5f, 1, 1, 1);
+  l = Draw();
+  EXPECT_EQ(l.vertices[0].r, 128);
+  EXPECT_EQ(l.vertices[0].a, 128);
+  root->GetComponent<UiGroup>()->alpha = 0.0f;
+  EXPECT_TRUE(Draw().vertices.empty());
+}
+
+TEST_F(DrawTest, RadialFillAndTexturesMakeTheirOwnBatches) {
+  Image* ring = ui::CreateImage(root, "ring");
+  ring->sprite = CircleTexture();
+  ring->fillMethod = Image::FillMethod::Radial360;
+  ring->GetComponent<RectTransform>()->Place(Vec2(0.5f), Vec2(0.0f), Vec2(300));
+  ring->fillAmount = 0.25f;  // the top-right quarter, clockwise from 12 o'clock
+  UiDrawList l = Draw();
+  ASSERT_EQ(l.batches.size(), 1u);
+  EXPECT_EQ(l.batches[0].texture, CircleTexture());
+  const UiRect b = Bounds(l, l.batches[0]);
+  EXPECT_NEAR(b.x, 640.0f, 0.01f);
+  EXPECT_NEAR(b.y, 260.0f, 0.01f);
+  EXPECT_NEAR(b.w, 100.0f, 0.01f);
+  EXPECT_NEAR(b.h, 100.0f, 0.01f);
+  ring->fillAmount = 0.0f;
+  EXPECT_TRUE(Draw().indices.empty());
+}
+
+TEST_F(DrawTest, TextDrawsGlyphQuadsFromTheAtlasInItsTagColours) {
+  if (!UiFont::Get().Ready()) GTEST_SKIP() << "the DejaVu font is not installed";
+  Text* t = ui::CreateText(root, "label", "a<color=#00FF00>b</color>", 40.0f, Vec4(1, 0, 0, 1));
+  t->GetComponent<RectTransform>()->Place(Vec2(0.5f), Vec2(0.0f), Vec2(400, 100));
+  const UiDrawList l = Draw();
+  ASSERT_EQ(l.batches.size(), 1u);
+  EXPECT_EQ(l.batches[0].texture, &UiFont::Get().atlas());
+  ASSERT_EQ(l.vertices.size(), 8u);
+  EXPECT_EQ(l.vertices[0].r, 255);
+  EXPECT_EQ(l.vertices[4].g, 255);
+  EXPECT_EQ(l.vertices[4].r, 0);
+}
+
+TEST(UiFontTest, AMissingFontWarnsOnceAndLaysOutWithEstimatedMetrics) {
+  Log::Clear();
+  Log::SetEcho(false);
+  UiFont::SetPath("/nonexistent/font.ttf");
+  EXPECT_FALSE(UiFont::Get().Ready());
+  EXPECT_FALSE(UiFont::Get().Ready());
+  Text label;
+  label.text = "Roda Solta";
+  label.fontSize = 32.0f;
+  label.wrap = false;
+  const TextLayout layout = LayoutText(label, UiRect{0, 0, 1000, 100}, 1.0f);
+  EXPECT_GT(layout.width, 100.0f);
+  EXPECT_EQ(layout.lines, 1);
+  int warnings = 0;
+  for (const LogLine& line : Log::Lines()) warnings += line.level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(Log::Lines().size(), 1u);
+  UiFont::SetPath(UiFont::kDefaultPath);
+  Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace rs
