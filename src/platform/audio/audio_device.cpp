@@ -183,8 +183,10 @@ unsigned AudioDevice::CreateSource() {
     warnedSources_ = true;
     return 0;
   }
-  // Every source is placed relative to the listener (see AudioSource::Sync).
+  // Every source is placed relative to the listener, one metre off in its direction, and
+  // given its distance fall-off as gain (see AudioSource::Sync): OpenAL only pans.
   alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
   return s;
 }
 
@@ -219,7 +221,7 @@ void AudioDevice::DeleteBuffer(unsigned buffer) {
 }
 
 void AudioDevice::SetListenerGain(float gain) {
-  if (context_) alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+  if (context_) alListenerf(AL_GAIN, std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f);
 }
 
 namespace {
