@@ -273,7 +273,7 @@ TownLayout BuildTownLayout(uint64_t seed) {
   }
   // The workshop's drive, from the street to its open front.
   const float workshopFront = 108.0f;  // x of the open east side
-  g.Street({workshopJunction, Vec2(workshopFront + 1.0f, workshopJunction.y)}, 8.0f);
+  g.Street({workshopJunction, Vec2(workshopFront + 3.0f, workshopJunction.y)}, 8.0f);
 
   // ---- blocks ----
   const TownRect park{{-355.0f, 95.0f}, {-125.0f, 175.0f}};
@@ -327,7 +327,7 @@ TownLayout BuildTownLayout(uint64_t seed) {
     AddBox(town, {x0 - kWall, 0, z0 - kWall}, {x0, kHeight, z1 + kWall}, 8, wb);
     AddBox(town, {x0, 0, z0 - kWall}, {x1, kHeight, z0}, 8, wb);
     AddBox(town, {x0, 0, z1}, {x1, kHeight, z1 + kWall}, 8, wb);
-    AddBox(town, {x0 - kWall, kHeight, z0 - kWall}, {x1 + 1.0f, kHeight + 0.3f, z1 + kWall}, 9, wb);
+    AddBox(town, {x0 - kWall, kHeight, z0 - kWall}, {x1 + 0.5f, kHeight + 0.3f, z1 + kWall}, 9, wb);
   }
   // ---- the garage on the hill: the same, open to the east, the spot in front of it ----
   {

@@ -13,7 +13,7 @@ void AddTown(Scene& scene) {
   rails->transform()->SetPosition(town.gate.parentPosition);
   rails->transform()->SetEulerAngles(Vec3(0.0f, town.gate.parentYaw, 0.0f));
   AddTownGraphics(scene, root, rails, town);
-  // colliders: added once the physics library lands
+  AddTownColliders(scene, root, rails, town);
   AddTownMinimap(scene, town);
 }
 

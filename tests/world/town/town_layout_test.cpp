@@ -93,7 +93,7 @@ TEST(TownLayout, SpotsAreReachableByRoadFromBikeSlotOne) {
   };
   std::vector<Goal> goals{{"garage", town::kGarageSpot, 0.5f},
                           // The drive ends at the workshop's open front; the stand is inside.
-                          {"workshop", town::kWorkshopSpot, 16.0f}};
+                          {"workshop", town::kWorkshopSpot, 18.0f}};
   for (Vec3 d : town.deliveries) goals.push_back({"delivery", d, 5.0f});  // in a lane
   for (const Goal& goal : goals) {
     RoadGraph::Place end = g.NearestPlace(goal.at);
