@@ -26,6 +26,25 @@ class Noise {
   uint32_t state_;
 };
 
+// A sine by rotation, for long held notes: a multiply-add per sample instead of a sine.
+class Oscillator {
+ public:
+  Oscillator(double hz, int rate)
+      : cos_(std::cos(2.0 * std::numbers::pi * hz / rate)),
+        sin_(std::sin(2.0 * std::numbers::pi * hz / rate)) {}
+  float Next() {  // sin of the phase, then one sample on
+    const float v = float(im_);
+    const double re = re_ * cos_ - im_ * sin_;
+    im_ = re_ * sin_ + im_ * cos_;
+    re_ = re;
+    return v;
+  }
+
+ private:
+  double cos_, sin_;
+  double re_ = 1.0, im_ = 0.0;
+};
+
 int Frames(float seconds, int rate) {
   return std::max(1, int(std::lround(seconds * rate)));
 }
@@ -300,14 +319,20 @@ std::vector<float> MusicLoop(int rate) {
                               {130.81f, 164.81f, 196.0f},
                               {146.83f, 185.0f, 220.0f},
                               {123.47f, 146.83f, 185.0f}};
-  for (int b = 0; b < 4; ++b)
-    add(float(b * 4) * kBeat, 4.0f * kBeat, [&, b](float t, int) {
+  for (int b = 0; b < 4; ++b) {
+    std::vector<Oscillator> partials;
+    for (float hz : chords[b]) {
+      partials.emplace_back(hz, rate);
+      partials.emplace_back(2.0 * hz, rate);
+    }
+    add(float(b * 4) * kBeat, 4.0f * kBeat, [&partials](float t, int) {
       const float env = std::min(1.0f, t / 0.05f) * std::min(1.0f, (2.0f - t) / 0.1f);
       float v = 0.0f;
-      for (float hz : chords[b])
-        v += std::sin(kTwoPi * hz * t) + 0.2f * std::sin(kTwoPi * 2.0f * hz * t);
+      for (size_t k = 0; k < partials.size(); k += 2)
+        v += partials[k].Next() + 0.2f * partials[k + 1].Next();
       return 0.06f * std::max(0.0f, env) * v;
     });
+  }
 
   // A short lead phrase on the off-bars.
   const float lead[8] = {329.63f, 392.0f, 440.0f, 392.0f, 493.88f, 440.0f, 392.0f, 329.63f};
