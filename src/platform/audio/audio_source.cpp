@@ -1,4 +1,5 @@
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,10 @@ void AudioSource::Sync(Vec3 listenerPosition, Quat listenerRotation) {
   // Ours: +z forward, left-handed; OpenAL's: -z forward, right-handed.
   const Vec3 pan = blend > 0.0f && distance > 1e-4f ? local / distance : Vec3(0.0f);
   alSource3f(source_, AL_POSITION, pan.x, pan.y, -pan.z);
+  // Partly 2D sources are panned less: a source radius (of the unit distance it sits at)
+  // spreads them over an arc, 180° at blend 0.5. 2D sources sit on the listener, centred.
+  const bool partly = blend > 0.0f && blend < 1.0f;
+  alSourcef(source_, AL_SOURCE_RADIUS, partly ? (1.0f - blend) / blend : 0.0f);
   alSourcef(source_, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
   // OpenAL Soft takes a pitch of 0 but mixes nothing; the game's clock holds still too.
   alSourcef(source_, AL_PITCH, std::max(pitch_, 1e-3f));

@@ -182,6 +182,14 @@ TEST_F(AudioWorld, ThreeDSourcesPanAndFallOffFromTheListener) {
   Stereo right = Frames(6);
   EXPECT_GT(right.Rms(1), 2.0 * right.Rms(0));
 
+  // Half 2D: still to the right, less so.
+  s->spatialBlend = 0.5f;
+  Frame();
+  Stereo half = Frames(6);
+  EXPECT_GT(half.Rms(1), 1.1 * half.Rms(0));
+  EXPECT_LT(half.Rms(1) / half.Rms(0), 0.8 * right.Rms(1) / right.Rms(0));
+  s->spatialBlend = 1.0f;
+
   // Turning the listener round puts the source on the left.
   listener->transform()->SetRotation(glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0)));
   Frame();
