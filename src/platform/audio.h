@@ -95,11 +95,14 @@ class AudioSource : public Component {
   float minDistance = 1.0f;    ///< m: full volume inside, then falls off with 1/distance
   float maxDistance = 500.0f;  ///< m: no further fall-off beyond
 
-  // Spectrum of what the source plays right now: the last 2 × bins samples up to the play
-  // position, at the output rate (so pitch moves the lines), times the source's volume,
-  // windowed and transformed. out[i] is the amplitude in the band [i, i + 1) × R / (2 bins),
-  // R the output sample rate: a full-scale sine in the middle of a band reads about 1.
-  // All zeros when nothing plays or the source has no clip. bins is 64 to 8192.
+  // Spectrum of what the source plays right now: the last 16 × bins samples up to the play
+  // position (85 ms for 256 bins at 48 kHz), at the output rate (so pitch moves the lines),
+  // times the source's volume, windowed and transformed (see platform/audio/spectrum.h).
+  // out[i] is the amplitude in the band [i, i + 1) × R / (2 bins), R the output sample rate:
+  // a sine in the middle of a band reads its amplitude. A one-shot reads silence before its
+  // start; a loop wraps. All zeros when nothing plays or the source has no clip. bins is 64
+  // to 8192, channel 0 or 1 (a mono clip feeds both); anything else reads zeros, with one
+  // error in the log.
   void GetSpectrumData(float* out, int bins, int channel, FFTWindow window) const;
 
   void Awake() override;
