@@ -1,10 +1,11 @@
 // The listening check: the bike's engine loop recorded by OpenAL's wave writer at pitch 1, 2
 // and 3, its volume rising with the revs as the bike's engine voice raises it (0.4 at idle,
-// full when revving; resampling alone keeps the loudness), the files kept for a listen (and for `sox FILE -n stat`) in $RS_LISTEN_DIR, or the
-// test's temporary folder. The driver is chosen before OpenAL starts, so this binary has
-// this one test.
+// full when revving; resampling alone keeps the loudness), the files kept for a listen (and for
+// `sox FILE -n stat`) in $RS_LISTEN_DIR, or the test's temporary folder. The driver is chosen
+// before OpenAL starts, so this binary has this one test.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -79,7 +80,9 @@ float StrongestHz(const std::vector<float>& s, int rate, float lo, float hi) {
 
 TEST(ListeningCheck, EngineLoopRecordedAtPitchOneTwoThree) {
   const char* keep = std::getenv("RS_LISTEN_DIR");
-  const fs::path dir = keep ? fs::path(keep) : fs::path(::testing::TempDir()) / "rs_listen";
+  const fs::path dir =
+      keep ? fs::path(keep)
+           : fs::path(::testing::TempDir()) / ("rs_listen_" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path current = dir / "recording.wav";
   {
@@ -128,6 +131,7 @@ TEST(ListeningCheck, EngineLoopRecordedAtPitchOneTwoThree) {
     std::printf("%s: strongest line %.0f Hz, RMS %.3f\n", kept.c_str(), found.back(), rms.back());
   }
   Scene::SetActive(nullptr);
+  if (!keep) fs::remove_all(dir);
   // The fundamental rises with the pitch: 56, 112, 168 Hz; the loudness with the volume.
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(found[size_t(i)], 56.0f * float(i + 1), 3.0f) << i;
   EXPECT_NEAR(rms[1] / rms[0], 0.7 / 0.4, 0.1);
