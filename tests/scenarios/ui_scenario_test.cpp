@@ -58,8 +58,9 @@ class UiScenario : public ::testing::Test {
 
 TEST_F(UiScenario, ScriptVerbsTapTypeHoldAndDrag) {
   // At 1280x720 a canvas unit is 2/3 px. The left panel starts 20 units in and is 440 wide:
-  // its centre line is x = 240 units = 160 px. The slider (360 units wide, centre 640 units
-  // below the top) spans 40..280 px at y = 720 - (1060 - 640) * 2/3 = 440 px.
+  // its centre line is x = 240 units = 160 px. The slider (360 units wide, its top edge 620
+  // units below the panel's top at 1060, 36 high) spans 40..280 px at
+  // y = 720 - (1060 - 638) * 2/3 = 438.7 px.
   const std::string script =
       "0.1 tap sandboxButton\n"
       "0.2 tap-label Botão\n"

@@ -19,6 +19,7 @@ const Vec4 kPanel{0.10f, 0.11f, 0.14f, 0.88f};
 const Vec4 kTitle{1.0f, 0.82f, 0.10f, 1.0f};
 const Vec4 kGreen{0.24f, 0.80f, 0.35f, 1.0f};
 
+// Places by the edge the anchor names: with a top anchor, `position` is the top edge.
 void Put(Component* c, Vec2 anchor, Vec2 position, Vec2 size) {
   c->GetComponent<RectTransform>()->Place(anchor, position, size);
 }
@@ -55,18 +56,18 @@ void LeftColumn(GameObject* canvas) {
   const Vec2 top(0.5f, 1.0f);
 
   Text* title = ui::CreateText(p, "sandboxTitle", "Roda Solta", 64.0f, kTitle);
-  Put(title, top, Vec2(0, -70), Vec2(420, 100));
+  Put(title, top, Vec2(0, -30), Vec2(420, 100));
 
   Text* rich = ui::CreateText(p, "richLabel",
                               "Grau <color=#FFD21A>45º</color>  <color=#3CDC50>R$ 12,00</color>\n"
                               "Ação, coração, pão",
                               30.0f);
-  Put(rich, top, Vec2(0, -175), Vec2(420, 90));
+  Put(rich, top, Vec2(0, -140), Vec2(420, 90));
 
   Button* button = ui::CreateButton(p, "sandboxButton", "Botão", Vec2(360, 90));
-  Put(button, top, Vec2(0, -275), Vec2(360, 90));
+  Put(button, top, Vec2(0, -245), Vec2(360, 90));
   Text* clicks = ui::CreateText(p, "clickCount", "Toques: 0", 28.0f);
-  Put(clicks, top, Vec2(0, -345), Vec2(400, 40));
+  Put(clicks, top, Vec2(0, -340), Vec2(400, 40));
   auto count = std::make_shared<int>(0);
   button->onClick.AddListener(
       [clicks, count] { clicks->text = "Toques: " + std::to_string(++*count); });
@@ -75,22 +76,22 @@ void LeftColumn(GameObject* canvas) {
   const char* names[] = {"Baixa", "Média", "Alta"};
   for (int i = 0; i < 3; ++i) {
     Toggle* t = ui::CreateToggle(p, "quality" + std::to_string(i), names[i], quality);
-    Put(t, top, Vec2(0, -410.0f - 70.0f * float(i)), Vec2(360, 60));
+    Put(t, top, Vec2(0, -395.0f - 70.0f * float(i)), Vec2(360, 60));
     t->SetIsOn(i == 1, false);
   }
 
   Slider* slider = ui::CreateSlider(p, "sandboxSlider", 0.0f, 100.0f, 40.0f);
-  Put(slider, top, Vec2(0, -640), Vec2(360, 36));
+  Put(slider, top, Vec2(0, -620), Vec2(360, 36));
   Text* sliderValue = ui::CreateText(p, "sliderValue", "40", 28.0f);
-  Put(sliderValue, top, Vec2(0, -690), Vec2(360, 40));
+  Put(sliderValue, top, Vec2(0, -665), Vec2(360, 40));
   slider->onValueChanged.AddListener(
       [sliderValue](float v) { sliderValue->text = std::to_string(int(v + 0.5f)); });
 
   InputField* field = ui::CreateInputField(p, "sandboxInput", "Valor");
-  Put(field, top, Vec2(0, -770), Vec2(360, 80));
+  Put(field, top, Vec2(0, -720), Vec2(360, 80));
 
   Image* barBack = ui::CreateImage(p, "fillBack", Vec4(0.25f, 0.25f, 0.28f, 1.0f));
-  Put(barBack, top, Vec2(0, -860), Vec2(360, 30));
+  Put(barBack, top, Vec2(0, -820), Vec2(360, 30));
   Image* bar = ui::CreateImage(barBack->gameObject(), "fillBar", kGreen);
   bar->GetComponent<RectTransform>()->Stretch();
   bar->fillMethod = Image::FillMethod::Horizontal;
@@ -110,7 +111,7 @@ void RightColumn(GameObject* canvas) {
   const Vec2 top(0.5f, 1.0f);
 
   ColorPicker* picker = ui::CreateColorPicker(p, "colorPicker", 340.0f);
-  Put(picker, top, Vec2(0, -190), Vec2(340, 340));
+  Put(picker, top, Vec2(0, -25), Vec2(340, 340));
   Image* swatch = ui::CreateImage(p, "colorSwatch", Vec4(1, 0, 0, 1));
   Put(swatch, top, Vec2(0, -385), Vec2(340, 30));
   picker->onColorChanged.AddListener([swatch](Vec4 c) { swatch->color = c; });
