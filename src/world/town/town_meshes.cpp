@@ -287,7 +287,10 @@ TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& mat) {
   for (auto& [material, mesh] : set.parts()) {
     mesh.MarkChanged();
     out.triangles += mesh.triangleCount();
-    out.parts.push_back({material, std::make_shared<Mesh>(std::move(mesh))});
+    bool flat = material == mat.ground || material == mat.asphalt || material == mat.paint ||
+                material == mat.pavement || material == mat.park || material == mat.plaza ||
+                material == mat.concrete || material == mat.lamp;
+    out.parts.push_back({material, std::make_shared<Mesh>(std::move(mesh)), !flat});
   }
   return out;
 }
@@ -297,6 +300,7 @@ void AddTownRenderers(Scene& scene, GameObject* parent, const TownMeshes& meshes
     GameObject* o = scene.CreateGameObject(p.material->name, parent);
     MeshRenderer* r = o->AddComponent<MeshRenderer>(p.mesh, p.material);
     r->isStatic = true;
+    r->castShadows = p.castShadows;
   }
 }
 

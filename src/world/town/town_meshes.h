@@ -25,6 +25,8 @@ struct TownMeshes {
   struct Part {
     MaterialRef material;
     std::shared_ptr<const Mesh> mesh;
+    // Flat things (ground, roads, pavements) only take shadows: no draw into the shadow map.
+    bool castShadows = true;
   };
   std::vector<Part> parts;  // one per material
   size_t triangles = 0;
