@@ -124,14 +124,13 @@ void PhysicsWorld::State::ApplyJointFrames(JointRecord& j) {
   j.constraint->setFrames(frameA, frameB);
 }
 
-void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float h) {
+void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float /*substep*/) {
   if (!j.constraint) return;
   ConfigurableJoint& cj = *j.joint;
   btGeneric6DofSpring2Constraint& c = *j.constraint;
   const JointMotion linear[3] = {cj.xMotion, cj.yMotion, cj.zMotion};
   const float L = std::max(cj.linearLimit.limit, 0.0f);
   const float k = std::max(cj.linearLimitSpring.spring, 0.0f);
-  const float d = std::max(cj.linearLimitSpring.damper, 0.0f);
   for (int i = 0; i < 3; ++i) {
     switch (linear[i]) {
       case JointMotion::Locked:
@@ -144,14 +143,9 @@ void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float h) {
         c.setLimit(i, 1, -1);
         break;
     }
-    if (linear[i] == JointMotion::Limited && k > 0.0f) {
-      const float hk = h * k;
-      c.setParam(BT_CONSTRAINT_STOP_ERP, hk / (hk + d), i);
-      c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / (h * (hk + d)), i);
-    } else {
-      c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
-      c.setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, i);
-    }
+    // A soft limit is our own spring (SoftLimits), so Bullet leaves the axis free.
+    if (linear[i] == JointMotion::Limited && k > 0.0f) c.setLimit(i, 1, -1);
+    c.setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
     c.setBounce(i, std::clamp(cj.linearLimit.bounciness, 0.0f, 1.0f));
   }
   auto angular = [&c](int axis, JointMotion m, float lowDeg, float highDeg, float bounce) {
@@ -187,6 +181,44 @@ void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float h) {
   };
   drive(1, cj.yDrive, cj.targetPosition.y);
   drive(3, cj.angularXDrive, AngleAboutX(cj.targetRotation));
+}
+
+void PhysicsWorld::State::SoftLimits(JointRecord& j, float h) {
+  if (!j.constraint || !j.a) return;
+  ConfigurableJoint& cj = *j.joint;
+  const float k = cj.linearLimitSpring.spring;
+  if (!(k > 0.0f)) return;
+  const float c = std::max(cj.linearLimitSpring.damper, 0.0f);
+  const float limit = std::max(cj.linearLimit.limit, 0.0f);
+  const JointMotion linear[3] = {cj.xMotion, cj.yMotion, cj.zMotion};
+  btGeneric6DofSpring2Constraint& con = *j.constraint;
+  con.calculateTransforms();
+  const btTransform& fa = con.getCalculatedTransformA();
+  const btTransform& fb = con.getCalculatedTransformB();
+  btRigidBody& a = *j.a->body;
+  btRigidBody* b = j.b ? j.b->body.get() : nullptr;
+  const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
+  const btVector3 rb = b ? fb.getOrigin() - b->getCenterOfMassPosition() : btVector3(0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    if (linear[i] != JointMotion::Limited) continue;
+    const btVector3 n = fb.getBasis().getColumn(i);
+    const float x = (fa.getOrigin() - fb.getOrigin()).dot(n);
+    const float excess = x > limit ? x - limit : x < -limit ? x + limit : 0.0f;
+    if (excess == 0.0f) continue;
+    btVector3 vel = a.getVelocityInLocalPoint(ra);
+    if (b) vel -= b->getVelocityInLocalPoint(rb);
+    const float v = vel.dot(n);
+    float inv = a.getInvMass() + ra.cross(n).dot(a.getInvInertiaTensorWorld() * ra.cross(n));
+    if (b) inv += b->getInvMass() + rb.cross(n).dot(b->getInvInertiaTensorWorld() * rb.cross(n));
+    if (!(inv > 0.0f)) continue;
+    // Implicit spring and damper on the excess: stable for any stiffness at this step.
+    float impulse = -h * (k * excess + (h * k + c) * v) / (1.0f + h * (h * k + c) * inv);
+    // A limit pushes back in, never pulls out.
+    if (excess > 0.0f) impulse = std::min(impulse, 0.0f);
+    if (excess < 0.0f) impulse = std::max(impulse, 0.0f);
+    a.applyImpulse(n * impulse, ra);
+    if (b) b->applyImpulse(-n * impulse, rb);
+  }
 }
 
 // ---- ConfigurableJoint ----

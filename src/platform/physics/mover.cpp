@@ -24,6 +24,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
   uint32_t ownLayer;
   btVector3 dir;
   btVector3 normal{0, 1, 0};
+  btVector3 point{0, 0, 0};
   bool hit = false;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -40,6 +41,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     normal = n;
+    point = r.m_hitPointLocal;
     hit = true;
     return r.m_hitFraction;
   }
@@ -62,6 +64,7 @@ uint32_t CharacterMover::Move(Vec3 delta) {
   const float skin = std::max(skinWidth, 1e-3f);
   const float cosLimit = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad);
 
+  Vec3 hitPoint(0.0f);
   // Moves pos along d until something stops it; returns the fraction of d that was travelled
   // and the normal of what stopped it (unchanged when nothing did).
   auto sweep = [&](Vec3 d, Vec3& normal) -> float {
@@ -83,61 +86,72 @@ uint32_t CharacterMover::Move(Vec3 delta) {
     const float travelled = std::max(0.0f, cb.m_closestHitFraction * len - skin);
     pos += d * (travelled / len);
     normal = glm::normalize(FromBt(cb.normal));
+    hitPoint = FromBt(cb.point);
     return travelled / len;
   };
 
   const Vec3 horizontal(delta.x, 0.0f, delta.z);
   const bool moving = glm::length(horizontal) > 1e-6f;
   const bool wasGrounded = grounded_;
-  Vec3 n(0.0f);
 
-  // 1. Up: the step height when walking, plus any upward part of the move.
-  const float stepUp = moving && delta.y <= 0.0f ? std::max(stepOffset, 0.0f) : 0.0f;
-  const float rise = stepUp + std::max(delta.y, 0.0f);
-  float climbed = 0.0f;
-  if (rise > 0.0f) {
-    const float y0 = pos.y;
-    if (sweep(Vec3(0.0f, rise, 0.0f), n) < 1.0f && delta.y > 0.0f) flags_ |= kCollidedAbove;
-    climbed = std::min(pos.y - y0, stepUp);
-  }
-
-  // 2. Across, sliding along walls and up walkable slopes.
-  Vec3 remaining = horizontal;
-  for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-    const float f = sweep(remaining, n);
-    if (f >= 1.0f) break;
-    remaining *= 1.0f - f;
-    Vec3 plane = n;
-    if (n.y < cosLimit) {
-      // Too steep to walk: a wall, slid along horizontally.
-      flags_ |= kCollidedSides;
-      plane.y = 0.0f;
-      if (glm::length(plane) < 1e-6f) break;
-      plane = glm::normalize(plane);
+  // One try of the three passes; false when it ended on something too steep to stand on
+  // after stepping up (the step was too tall: tried again without stepping).
+  auto attempt = [&](float stepUp) -> bool {
+    Vec3 n(0.0f);
+    // 1. Up: the step height when walking, plus any upward part of the move.
+    const float rise = stepUp + std::max(delta.y, 0.0f);
+    float climbed = 0.0f;
+    if (rise > 0.0f) {
+      const float y0 = pos.y;
+      if (sweep(Vec3(0.0f, rise, 0.0f), n) < 1.0f && delta.y > 0.0f) flags_ |= kCollidedAbove;
+      climbed = std::min(pos.y - y0, stepUp);
     }
-    remaining -= plane * glm::dot(remaining, plane);
-  }
-
-  // 3. Down: back by the step climbed and the move's own fall; a grounded mover also looks a
-  // step further down, so it follows the ground down slopes and steps.
-  const float fall = climbed + std::max(-delta.y, 0.0f);
-  const float snap = wasGrounded && delta.y <= 0.0f ? std::max(stepOffset, 0.0f) : 0.0f;
-  grounded_ = false;
-  if (fall + snap > 0.0f) {
+    // 2. Across, sliding along walls and up walkable slopes.
+    Vec3 remaining = horizontal;
+    for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
+      const float f = sweep(remaining, n);
+      if (f >= 1.0f) break;
+      remaining *= 1.0f - f;
+      Vec3 plane = n;
+      if (n.y < cosLimit) {
+        // Too steep to walk: a wall, slid along horizontally.
+        flags_ |= kCollidedSides;
+        plane.y = 0.0f;
+        if (glm::length(plane) < 1e-6f) break;
+        plane = glm::normalize(plane);
+      }
+      remaining -= plane * glm::dot(remaining, plane);
+    }
+    // 3. Down: back by the step climbed and the move's own fall; a grounded mover also looks a
+    // step further down, so it follows the ground down slopes and steps.
+    const float fall = climbed + std::max(-delta.y, 0.0f);
+    const float snap = wasGrounded && delta.y <= 0.0f ? std::max(stepOffset, 0.0f) : 0.0f;
+    grounded_ = false;
+    if (fall + snap <= 0.0f) return true;
     const Vec3 before = pos;
     n = Vec3(0.0f);
-    const float f = sweep(Vec3(0.0f, -(fall + snap), 0.0f), n);
-    if (f < 1.0f) {
-      if (n.y >= cosLimit - 1e-4f) {
-        grounded_ = true;
-        flags_ |= kCollidedBelow;
-      } else {
-        flags_ |= kCollidedSides;
-      }
-    } else {
+    if (sweep(Vec3(0.0f, -(fall + snap), 0.0f), n) >= 1.0f) {
       // Nothing within the snap: only the move's own fall happens.
       pos = before - Vec3(0.0f, fall, 0.0f);
+      return true;
     }
+    // Ground to stand on: a walkable surface, or the edge of a step no taller than the
+    // step height.
+    const bool edge = stepUp > 0.0f && hitPoint.y <= start.y + stepUp + skin;
+    if (n.y >= cosLimit - 1e-4f || edge) {
+      grounded_ = true;
+      flags_ |= kCollidedBelow;
+      return true;
+    }
+    flags_ |= kCollidedSides;
+    return stepUp <= 0.0f;
+  };
+
+  const float stepUp = moving && delta.y <= 0.0f ? std::max(stepOffset, 0.0f) : 0.0f;
+  if (!attempt(stepUp)) {
+    pos = start;
+    flags_ = kCollidedNone;
+    attempt(0.0f);
   }
 
   t->SetPosition(pos);

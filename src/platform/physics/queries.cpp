@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/physics.h"
 #include "platform/physics/world_state.h"
 
@@ -63,7 +65,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   btVector3 normal{0, 0, 0};
   Collider* collider = nullptr;
-  explicit RayCallback(const QueryFilter& filter) : f(filter) {}
+  explicit RayCallback(const QueryFilter& filter) : f(filter) {
+    // Bullet's default ray against convex shapes is off by up to a centimetre.
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return f.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include "core/log.h"
+
 #include "platform/physics.h"
 #include "platform/physics/world_state.h"
 
@@ -29,7 +31,9 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   uint32_t layerBits;
   WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::State* s,
            const PhysicsBody* b, uint32_t bits)
-      : ClosestRayResultCallback(from, to), st(s), own(b), layerBits(bits) {}
+      : ClosestRayResultCallback(from, to), st(s), own(b), layerBits(bits) {
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectTag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!t || t->trigger || t->mover || (t->body && t->body == own)) return false;
@@ -198,25 +202,45 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
       btVector3 v = c.body->getVelocityInLocalPoint(arm);
       if (c.ground)
         v -= c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition());
-      // Forward: the tyre surface rolls with the ground.
-      const float slip = w.angularVelocity_ * radius - v.dot(c.fwd);
-      const float k = radius * radius / c.inertia + (c.massFwd > 0.0f ? 1.0f / c.massFwd : 0.0f);
-      float dp = slip / k;
-      const float p = std::clamp(c.fwdImpulse + dp, -c.maxFwd, c.maxFwd);
-      dp = p - c.fwdImpulse;
-      c.fwdImpulse = p;
-      w.angularVelocity_ -= dp * radius / c.inertia;
-      c.body->applyImpulse(c.fwd * dp, arm);
-      if (c.ground)
-        c.ground->applyImpulse(-c.fwd * dp, c.point - c.ground->getCenterOfMassPosition());
-      // Brake: holds the spin at zero, up to its torque over the step.
       const float brakeLimit = std::max(w.brakeTorque, 0.0f) * dt;
+      const float vf = v.dot(c.fwd);
+      bool held = false;
       if (brakeLimit > 0.0f) {
-        float db = -w.angularVelocity_ * c.inertia;
-        const float b = std::clamp(c.brakeImpulse + db, -brakeLimit, brakeLimit);
-        db = b - c.brakeImpulse;
-        c.brakeImpulse = b;
-        w.angularVelocity_ += db / c.inertia;
+        // Locked: the brake holds the spin at zero against the tyre's torque, so the row only
+        // has the body's mass in it. Taken when the brake is strong enough.
+        float dp = -vf * c.massFwd;
+        const float p = std::clamp(c.fwdImpulse + dp, -c.maxFwd, c.maxFwd);
+        dp = p - c.fwdImpulse;
+        const float brake = c.brakeImpulse - w.angularVelocity_ * c.inertia + dp * radius;
+        if (std::abs(brake) <= brakeLimit) {
+          held = true;
+          c.brakeImpulse = brake;
+          c.fwdImpulse = p;
+          w.angularVelocity_ = 0.0f;
+          c.body->applyImpulse(c.fwd * dp, arm);
+          if (c.ground)
+            c.ground->applyImpulse(-c.fwd * dp, c.point - c.ground->getCenterOfMassPosition());
+        }
+      }
+      if (!held) {
+        // Rolling: the tyre surface turns with the ground, the brake slows the spin.
+        const float slip = w.angularVelocity_ * radius - vf;
+        const float k = radius * radius / c.inertia + (c.massFwd > 0.0f ? 1.0f / c.massFwd : 0.0f);
+        float dp = slip / k;
+        const float p = std::clamp(c.fwdImpulse + dp, -c.maxFwd, c.maxFwd);
+        dp = p - c.fwdImpulse;
+        c.fwdImpulse = p;
+        w.angularVelocity_ -= dp * radius / c.inertia;
+        c.body->applyImpulse(c.fwd * dp, arm);
+        if (c.ground)
+          c.ground->applyImpulse(-c.fwd * dp, c.point - c.ground->getCenterOfMassPosition());
+        if (brakeLimit > 0.0f) {
+          float db = -w.angularVelocity_ * c.inertia;
+          const float bi = std::clamp(c.brakeImpulse + db, -brakeLimit, brakeLimit);
+          db = bi - c.brakeImpulse;
+          c.brakeImpulse = bi;
+          w.angularVelocity_ += db / c.inertia;
+        }
       }
       // Sideways: no slide across the tyre, up to its grip.
       v = c.body->getVelocityInLocalPoint(arm);

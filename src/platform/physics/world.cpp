@@ -718,6 +718,7 @@ void PhysicsWorld::State::ApplyForces(float dt) {
 }
 
 void PhysicsWorld::State::PreSubstep(int k, int n) {
+  for (JointRecord* j : joints) SoftLimits(*j, substep);
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
     btRigidBody& r = *b.body;

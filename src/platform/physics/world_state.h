@@ -178,6 +178,7 @@ struct PhysicsWorld::State {
   void DestroyJoint(JointRecord& j);
   void ApplyJointFrames(JointRecord& j);
   void ApplyJointSettings(JointRecord& j, float substep);
+  void SoftLimits(JointRecord& j, float substep);
 
   // Stepping.
   void Step(float dt, int substeps);

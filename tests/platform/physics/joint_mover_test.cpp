@@ -1,0 +1,238 @@
+// Configurable joints, the character mover and the parent constraint.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/physics_fixture.h"
+
+namespace rs::test {
+namespace {
+
+// A 1 kg box at y = 2 held to the world by a joint that leaves only the y axis (or only the x
+// rotation) to the test.
+ConfigurableJoint* Slider(PhysicsFixture& f, GameObject*& body) {
+  body = f.Box("slider", Vec3(0.0f, 2.0f, 0.0f), Vec3(0.5f), 1.0f);
+  auto* j = body->AddComponent<ConfigurableJoint>();
+  j->xMotion = j->zMotion = JointMotion::Locked;
+  j->angularXMotion = j->angularYMotion = j->angularZMotion = JointMotion::Locked;
+  return j;
+}
+
+TEST(ConfigurableJointTest, LimitedAxisWithSpringReboundsWithinItsLimit) {
+  struct Case {
+    float spring, damper, overshoot;  // overshoot allowed past the 0.1 m limit
+  };
+  // A soft limit lets a 2 m/s body in by about v sqrt(m / k) = 2 / sqrt(6000) = 0.026 m.
+  for (Case c : {Case{6000.0f, 20.0f, 0.04f}, Case{0.0f, 0.0f, 0.01f}}) {
+    PhysicsFixture f;
+    Physics::gravity = Vec3(0.0f);
+    GameObject* body;
+    ConfigurableJoint* j = Slider(f, body);
+    j->yMotion = JointMotion::Limited;
+    j->linearLimit.limit = 0.1f;
+    j->linearLimit.bounciness = c.spring > 0.0f ? 0.0f : 0.5f;
+    j->linearLimitSpring = {c.spring, c.damper};
+    body->GetComponent<RigidBody>()->SetVelocity(Vec3(0.0f, -2.0f, 0.0f));
+    float lowest = 2.0f;
+    bool rebounded = false;
+    for (int i = 0; i < 50; ++i) {
+      f.Step();
+      lowest = std::min(lowest, body->transform()->position().y);
+      rebounded |= body->GetComponent<RigidBody>()->velocity().y > 0.2f;
+      EXPECT_NEAR(body->transform()->position().x, 0.0f, 1e-3f);
+    }
+    EXPECT_LT(lowest, 2.0f - 0.09f) << "spring " << c.spring;
+    EXPECT_GT(lowest, 2.0f - 0.1f - c.overshoot) << "spring " << c.spring;
+    EXPECT_TRUE(rebounded) << "spring " << c.spring;
+    EXPECT_LE(body->transform()->position().y, 2.1f + c.overshoot);
+  }
+}
+
+TEST(ConfigurableJointTest, PositionalDrivesPullBackToTheTarget) {
+  PhysicsFixture f;
+  Physics::gravity = Vec3(0.0f);
+  GameObject* body;
+  ConfigurableJoint* j = Slider(f, body);
+  j->yMotion = JointMotion::Free;
+  j->yDrive = {1000.0f, 60.0f, INFINITY};
+  RigidBody* rb = body->GetComponent<RigidBody>();
+  rb->SetVelocity(Vec3(0.0f, 1.5f, 0.0f));
+  f.Step();
+  // Nearly critically damped: about v / (e w) = 1.5 / (2.72 * 31.6) = 0.017 m at most.
+  EXPECT_GT(body->transform()->position().y, 2.01f);
+  f.Simulate(3.0f);
+  EXPECT_NEAR(body->transform()->position().y, 2.0f, 0.005f);
+
+  // The swing arm's hinge: angular x free, held by the angular-x drive.
+  PhysicsFixture g;
+  Physics::gravity = Vec3(0.0f);
+  GameObject* arm = g.Box("arm", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.2f, 0.2f, 1.0f), 2.0f);
+  auto* h = arm->AddComponent<ConfigurableJoint>();
+  h->xMotion = h->yMotion = h->zMotion = JointMotion::Locked;
+  h->angularYMotion = h->angularZMotion = JointMotion::Locked;
+  h->angularXMotion = JointMotion::Free;
+  h->anchor = Vec3(0.0f, 0.0f, -0.5f);
+  h->angularXDrive = {50.0f, 4.0f, INFINITY};
+  arm->GetComponent<RigidBody>()->SetAngularVelocity(Vec3(2.0f, 0.0f, 0.0f));
+  g.Step(2);
+  EXPECT_LT(arm->transform()->up().y, 0.99995f);
+  g.Simulate(4.0f);
+  EXPECT_GT(arm->transform()->up().y, 0.9999f);
+  // The anchor end stayed put.
+  EXPECT_NEAR(glm::length(arm->transform()->TransformPoint(h->anchor) - Vec3(0.0f, 1.0f, -0.5f)),
+              0.0f, 0.01f);
+}
+
+TEST(ConfigurableJointTest, JoinedBodiesMoveTogetherUntilTheJointIsRemoved) {
+  PhysicsFixture f;
+  f.Ground();
+  // Overlapping boxes: joined bodies do not collide with each other.
+  GameObject* a = f.Box("a", Vec3(0.0f, 3.0f, 0.0f), Vec3(1.0f), 1.0f);
+  GameObject* b = f.Box("b", Vec3(0.0f, 3.8f, 0.0f), Vec3(1.0f), 1.0f);
+  auto* j = a->AddComponent<ConfigurableJoint>();
+  j->connectedBody = b->GetComponent<RigidBody>();
+  j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+  j->angularXMotion = j->angularYMotion = j->angularZMotion = JointMotion::Locked;
+  f.Simulate(0.5f);
+  EXPECT_NEAR(glm::length(b->transform()->position() - a->transform()->position()), 0.8f, 0.01f);
+  EXPECT_LT(a->transform()->position().y, 2.5f);
+  f.Simulate(2.0f);
+  EXPECT_NEAR(glm::length(b->transform()->position() - a->transform()->position()), 0.8f, 0.01f);
+
+  // A joint to the world at a connected anchor set by hand holds the body there.
+  GameObject* hung = f.Box("hung", Vec3(10.0f, 5.0f, 0.0f), Vec3(0.5f), 1.0f);
+  auto* rope = hung->AddComponent<ConfigurableJoint>();
+  rope->autoConfigureConnectedAnchor = false;
+  rope->connectedAnchor = Vec3(10.0f, 6.0f, 0.0f);
+  rope->xMotion = rope->yMotion = rope->zMotion = JointMotion::Locked;
+  f.Simulate(1.0f);
+  EXPECT_NEAR(hung->transform()->position().y, 6.0f, 0.02f);
+  rope->SetEnabled(false);
+  f.Simulate(0.5f);
+  EXPECT_LT(hung->transform()->position().y, 5.0f);
+
+  // Removed at run time: the pair collides now, and the upper box ends up resting on the other.
+  f.scene.Destroy(j);
+  f.scene.ProcessDestroys(0.0);
+  f.Simulate(2.0f);
+  EXPECT_NEAR(b->transform()->position().y - a->transform()->position().y, 1.0f, 0.05f);
+}
+
+struct MoverWorld : PhysicsFixture {
+  GameObject* who = nullptr;
+  CharacterMover* mover = nullptr;
+  MoverWorld(Vec3 start = Vec3(0.0f, 0.05f, 0.0f)) {
+    Ground();
+    who = scene.CreateGameObject("player");
+    who->transform()->SetPosition(start);
+    mover = who->AddComponent<CharacterMover>();
+  }
+  Vec3 pos() const { return who->transform()->position(); }
+  // Walks with a little fall each step, as the game's gravity does.
+  void Walk(Vec3 perStep, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      Time::inFixedTimeStep = true;
+      mover->Move(perStep + Vec3(0.0f, -0.05f, 0.0f));
+      Time::inFixedTimeStep = false;
+      Step();
+    }
+  }
+};
+
+TEST(CharacterMoverTest, ClimbsASmallStepAndStopsAtATallOne) {
+  for (float height : {0.2f, 0.5f}) {
+    MoverWorld w;
+    w.Box("step", Vec3(0.0f, height * 0.5f, 3.0f), Vec3(4.0f, height, 2.0f));
+    w.Walk(Vec3(0.0f), 3);
+    EXPECT_TRUE(w.mover->isGrounded());
+    w.Walk(Vec3(0.0f, 0.0f, 0.05f), 60);  // 3 m towards the step's far half
+    if (height < w.mover->stepOffset) {
+      EXPECT_GT(w.pos().z, 2.9f) << height;
+      EXPECT_NEAR(w.pos().y, height, 0.04f) << height;
+      EXPECT_TRUE(w.mover->isGrounded());
+    } else {
+      EXPECT_LT(w.pos().z, 2.0f - 0.3f + 0.01f) << height;  // the capsule's front at the face
+      EXPECT_NEAR(w.pos().y, 0.0f, 0.04f) << height;
+      EXPECT_TRUE(w.mover->collisionFlags() & kCollidedSides);
+    }
+  }
+}
+
+TEST(CharacterMoverTest, SlidesAlongAWall) {
+  MoverWorld w;
+  w.Box("wall", Vec3(1.25f, 1.0f, 0.0f), Vec3(0.5f, 2.0f, 20.0f));
+  w.Walk(Vec3(0.05f, 0.0f, 0.05f), 40);  // 2 m diagonally into the wall at x = 1
+  EXPECT_LT(w.pos().x, 1.0f - 0.3f + 1e-3f);
+  EXPECT_GT(w.pos().x, 0.6f);
+  EXPECT_GT(w.pos().z, 1.9f);  // the wall took none of the motion along it
+  EXPECT_TRUE(w.mover->collisionFlags() & kCollidedSides);
+  EXPECT_NEAR(w.mover->velocity().z, 0.05f / kStep, 0.01f);
+}
+
+TEST(CharacterMoverTest, StaysGroundedWalkingDownARamp) {
+  const Quat tilt = Euler(20.0f, 0.0f, 0.0f);  // down towards +z
+  MoverWorld w(Vec3(0.0f, 50.0f, 0.0f));
+  GameObject* ramp = w.Box("ramp", Vec3(0.0f, 10.0f, 0.0f), Vec3(10.0f, 1.0f, 40.0f));
+  ramp->transform()->SetRotation(tilt);
+  w.who->transform()->SetPosition(Vec3(0.0f, 10.0f, 0.0f) + tilt * Vec3(0.0f, 0.55f, 0.0f));
+  w.Walk(Vec3(0.0f), 3);
+  ASSERT_TRUE(w.mover->isGrounded());
+  float y = w.pos().y;
+  const float z0 = w.pos().z, y0 = y;
+  for (int i = 0; i < 40; ++i) {
+    w.Walk(Vec3(0.0f, 0.0f, 0.1f), 1);
+    ASSERT_TRUE(w.mover->isGrounded()) << "step " << i;
+    EXPECT_LT(w.pos().y, y);
+    y = w.pos().y;
+  }
+  // 4 m along at 20 degrees drops 1.46 m.
+  EXPECT_NEAR(w.pos().z - z0, 4.0f, 0.05f);
+  EXPECT_NEAR(y0 - w.pos().y, 4.0f * std::tan(20.0f * kDeg2Rad), 0.05f);
+
+  // Disabled, it leaves the world and does not move.
+  w.mover->SetEnabled(false);
+  const Vec3 held = w.pos();
+  EXPECT_EQ(w.mover->Move(Vec3(1.0f, 0.0f, 0.0f)), uint32_t(kCollidedNone));
+  EXPECT_EQ(w.pos(), held);
+  EXPECT_FALSE(Physics::Raycast(held + Vec3(0.0f, 1.0f, -3.0f), Vec3(0.0f, 0.0f, 1.0f), 5.0f));
+}
+
+TEST(ParentConstraintTest, FollowsItsSourceWithOffsetsAndWeight) {
+  PhysicsFixture f;
+  Physics::gravity = Vec3(0.0f);
+  GameObject* hand = f.scene.CreateGameObject("hand");
+  hand->transform()->SetPosition(Vec3(1.0f, 2.0f, 3.0f));
+  hand->transform()->SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+  GameObject* grip = f.Box("grip", Vec3(0.0f), Vec3(0.2f), 1.0f);
+  grip->GetComponent<RigidBody>()->SetKinematic(true);
+  auto* pc = grip->AddComponent<ParentConstraint>();
+  pc->SetSource(hand);
+  pc->SetTranslationOffset(0, Vec3(0.0f, 0.0f, 1.0f));
+  pc->SetRotationOffset(0, Vec3(0.0f, 0.0f, 30.0f));
+  f.Step();
+  EXPECT_NEAR(glm::length(grip->transform()->position() - Vec3(2.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
+  EXPECT_NEAR(grip->transform()->eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(grip->transform()->eulerAngles().z, 30.0f, 1e-3f);
+  // The kinematic body it carries is where the constraint put it, for queries too.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(2.0f, 5.0f, 3.0f), Vec3(0.0f, -1.0f, 0.0f), hit));
+  EXPECT_EQ(hit.collider->gameObject(), grip);
+
+  hand->transform()->SetPosition(Vec3(-1.0f, 2.0f, 3.0f));
+  f.world().Animate();
+  EXPECT_NEAR(grip->transform()->position().x, 0.0f, 1e-5f);
+
+  pc->weight = 0.5f;  // halfway from the rest pose at the origin
+  f.Step();
+  EXPECT_NEAR(glm::length(grip->transform()->position() - Vec3(0.0f, 1.0f, 1.5f)), 0.0f, 1e-5f);
+
+  pc->constraintActive = false;
+  hand->transform()->SetPosition(Vec3(9.0f, 9.0f, 9.0f));
+  f.Step();
+  EXPECT_NEAR(glm::length(grip->transform()->position() - Vec3(0.0f, 1.0f, 1.5f)), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace rs::test

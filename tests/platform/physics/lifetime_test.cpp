@@ -1,0 +1,89 @@
+// Bodies, colliders and joints through the scene's life: disabling, cloning, destroying and
+// unloading leave no Bullet object behind (run under the sanitizers too).
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_fixture.h"
+
+namespace rs::test {
+namespace {
+
+TEST(PhysicsLifetimeTest, InactiveObjectsLeaveTheWorldAndComeBack) {
+  PhysicsFixture f;
+  GameObject* box = f.Box("box", Vec3(0.0f, 0.0f, 5.0f), Vec3(1.0f));
+  const Vec3 o(0.0f), z(0.0f, 0.0f, 1.0f);
+  EXPECT_TRUE(Physics::Raycast(o, z));
+  box->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(o, z));
+  box->SetActive(true);
+  EXPECT_TRUE(Physics::Raycast(o, z));
+
+  // A body switched off keeps its velocity for when it comes back.
+  Physics::gravity = Vec3(0.0f);
+  GameObject* ball = f.Sphere("ball", Vec3(0.0f, 10.0f, 0.0f), 0.5f, 1.0f);
+  ball->GetComponent<RigidBody>()->SetVelocity(Vec3(1.0f, 0.0f, 0.0f));
+  f.Step();
+  ball->SetActive(false);
+  f.Step(10);
+  ball->SetActive(true);
+  f.Step();
+  EXPECT_NEAR(ball->transform()->position().x, 2.0f * kStep, 1e-4f);
+}
+
+TEST(PhysicsLifetimeTest, ClonesGetTheirOwnBodiesAndDestroyedOnesGo) {
+  PhysicsFixture f;
+  f.Ground();
+  // A template: a body with a child collider and a joint to a second body.
+  GameObject* tmpl = f.Box("bike", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.4f, 0.4f, 1.5f), 150.0f);
+  GameObject* wheel = f.Sphere("wheel", Vec3(0.0f, 0.5f, 0.8f), 0.3f, 10.0f);
+  wheel->transform()->SetParent(tmpl->transform());
+  auto* j = wheel->AddComponent<ConfigurableJoint>();
+  j->connectedBody = tmpl->GetComponent<RigidBody>();
+  j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+  f.Box("seat", Vec3(0.0f, 1.4f, 0.0f), Vec3(0.3f, 0.2f, 0.5f), 0.0f, tmpl);
+  tmpl->SetActive(false);
+
+  std::vector<GameObject*> clones;
+  for (int i = 0; i < 4; ++i)
+    clones.push_back(f.scene.Instantiate(tmpl, Vec3(3.0f * float(i), 1.0f, 0.0f), kIdentity));
+  for (GameObject* c : clones) c->SetActive(true);
+  f.Simulate(1.0f);
+  for (GameObject* c : clones) {
+    EXPECT_LT(c->transform()->position().y, 0.9f);
+    auto* cj = c->Find("wheel")->GetComponent<ConfigurableJoint>();
+    EXPECT_EQ(cj->connectedBody.get(), c->GetComponent<RigidBody>());
+  }
+  // Each clone is hit by rays at its own place.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(6.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit));
+  EXPECT_EQ(hit.transform(), clones[2]->transform());
+
+  f.scene.Destroy(clones[2]);
+  f.scene.DestroyImmediate(clones[0]);
+  f.scene.ProcessDestroys(0.0);
+  f.Simulate(0.5f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(6.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "ground");
+  // The fixture's scene goes with its world; the sanitizer build checks nothing leaks.
+}
+
+TEST(PhysicsLifetimeTest, ABodyAddedAfterItsCollidersTakesThemOver) {
+  PhysicsFixture f;
+  f.Ground();
+  GameObject* crate = f.Box("crate", Vec3(0.0f, 2.0f, 0.0f), Vec3(1.0f));
+  f.Step();
+  EXPECT_NEAR(crate->transform()->position().y, 2.0f, 1e-6f);  // static so far
+  crate->AddComponent<RigidBody>()->SetMass(3.0f);
+  f.Simulate(1.5f);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), crate->GetComponent<RigidBody>());
+  // And without it, the collider is static again where the body left it.
+  f.scene.Destroy(crate->GetComponent<RigidBody>());
+  f.scene.ProcessDestroys(0.0);
+  f.Step();
+  EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 4.2f));
+}
+
+}  // namespace
+}  // namespace rs::test
