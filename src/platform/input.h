@@ -71,6 +71,10 @@ class Input {
   static void FeedText(std::string_view utf8);
   // Pad stick axes after the dead zone, -1..1, y up positive.
   static void FeedPadAxis(bool vertical, float value);
+  // Lets go of everything: every finger is cancelled (its element gets its pointer-up), the
+  // mouse button and held keys go up and the pad's sticks centre. For when the window loses
+  // focus or the app goes to the background, which eat the ups that would have come.
+  static void FeedReleaseAll();
 
   // Applies the queued events: the start of a frame's input.
   static void BeginFrame();

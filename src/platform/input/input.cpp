@@ -11,7 +11,7 @@ namespace rs {
 namespace {
 
 struct Queued {
-  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Text, PadAxis };
+  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Text, PadAxis, ReleaseAll };
   explicit Queued(Kind k) : kind(k) {}
   Kind kind;
   std::string name;  // key name or text
@@ -147,6 +147,22 @@ void Apply(const Queued& q) {
     case Queued::PadAxis:
       (q.down ? s.padY : s.padX) = std::clamp(q.value, -1.0f, 1.0f);
       break;
+    case Queued::ReleaseAll: {
+      std::vector<int> live;
+      for (const Touch& t : s.touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+          live.push_back(t.fingerId);
+      for (int id : live) ApplyTouch(id, TouchPhase::Canceled, FindTouch(id)->position);
+      s.mouseIsFinger = false;
+      for (size_t b = 0; b < s.mouseHeld.size(); ++b) {
+        if (s.mouseHeld[b]) s.mouseUp[b] = true;
+        s.mouseHeld[b] = false;
+      }
+      for (const std::string& k : s.held) s.up.insert(k);
+      s.held.clear();
+      s.padX = s.padY = 0.0f;
+      break;
+    }
   }
 }
 
@@ -270,6 +286,10 @@ void Input::FeedPadAxis(bool vertical, float value) {
   q.down = vertical;
   q.value = value;
   S().queue.push_back(q);
+}
+
+void Input::FeedReleaseAll() {
+  S().queue.push_back(Queued(Queued::ReleaseAll));
 }
 
 void Input::BeginFrame() {

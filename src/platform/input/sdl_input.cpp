@@ -152,6 +152,17 @@ bool HandleSdlInputEvent(const SDL_Event& e, const SdlInputScreen& screen) {
                                Vec2(float(e.button.x) * ppp, float(e.button.y) * ppp));
       return true;
     }
+    case SDL_WINDOWEVENT:
+      if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+      Input::FeedReleaseAll();
+      return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Input::FeedReleaseAll();
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Input::FeedPadAxis(false, 0.0f);
+      Input::FeedPadAxis(true, 0.0f);
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       SDL_GameControllerOpen(e.cdevice.which);
       return true;

@@ -113,6 +113,27 @@ TEST_F(InputTest, TheMouseIsAFingerOnlyWhileNoRealFingerIsDown) {
   EXPECT_FALSE(Input::GetMouseButton(7));
 }
 
+TEST_F(InputTest, ReleaseAllLetsGoOfFingersMouseKeysAndPad) {
+  Input::FeedTouch(1, TouchPhase::Began, Vec2(10, 10));
+  Input::FeedTouch(2, TouchPhase::Began, Vec2(20, 20));
+  Input::FeedKey("w", true);
+  Input::FeedMouseButton(1, true, Vec2(5, 5));
+  Input::FeedPadAxis(false, 0.8f);
+  Input::BeginFrame();
+  Input::FeedReleaseAll();
+  Input::BeginFrame();
+  // Each finger ends (and tells the interface so); keys and buttons give their up edges.
+  ASSERT_EQ(Input::pointerEvents().size(), 2u);
+  for (const PointerEvent& e : Input::pointerEvents()) EXPECT_EQ(e.phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(Input::GetKeyUp("w"));
+  EXPECT_FALSE(Input::GetKey("w"));
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(InputTest, TypedTextLastsOneFrame) {
   Input::FeedText("1");
   Input::FeedText("ç");

@@ -40,6 +40,25 @@ TEST_F(SdlInputTest, FingersArriveInPixelsAndMouseCopiesOfTouchesAreDropped) {
   EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+TEST_F(SdlInputTest, LosingFocusLiftsTheFingersThatWereDown) {
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = 3;
+  HandleSdlInputEvent(e, screen);
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_TRUE(HandleSdlInputEvent(w, screen));
+  w.window.event = SDL_WINDOWEVENT_MOVED;
+  EXPECT_FALSE(HandleSdlInputEvent(w, screen));
+  Input::BeginFrame();
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(SdlInputTest, TheMouseIsScaledToDrawablePixels) {
   SDL_Event m{};
   m.type = SDL_MOUSEBUTTONDOWN;
