@@ -5,6 +5,7 @@
 #include "controls/mobile_controller.h"
 #include "platform/dump.h"
 #include "platform/rendering/components.h"
+#include "platform/ui.h"
 
 namespace rs {
 
@@ -30,6 +31,9 @@ Json ControlsDump() {
   Json out{{"IsOnArrows", c->IsOnArrows},
            {"manobrasToggle", c->manobrasToggle},
            {"riding", c->motoController && c->motoController->inMoto}};
+  if (c->buttonsManobras)
+    if (const auto* panel = c->buttonsManobras->GetComponent<RectTransform>())
+      out["trickPanelHeight"] = panel->anchoredPosition.y;
   if (const MotoController* bike = c->motoController.get()) {
     out["bike"] = Json{{"customSteerAxis", bike->customSteerAxis},
                        {"customLeanAxis", bike->customLeanAxis},

@@ -87,7 +87,8 @@ class ControlsScenario : public ::testing::Test {
   }
   // The ridden bike's dump entry.
   Json Ridden() const {
-    for (const Json& b : Dump()["bikes"])
+    const Json d = Dump();
+    for (const Json& b : d["bikes"])
       if (b["inMoto"].get<bool>()) return b;
     return Json();
   }
@@ -98,6 +99,7 @@ class ControlsScenario : public ::testing::Test {
 
 TEST_F(ControlsScenario, SeatedOnTheBikeTheJoystickLayoutShowsTheBikeButtons) {
   Start();
+  Run(1.5f);  // the bike settles on its wheels
   const Json d = Dump();
   EXPECT_FALSE(d["controls"]["IsOnArrows"].get<bool>());  // no stored layout: the joystick
   EXPECT_TRUE(d["controls"]["riding"].get<bool>());

@@ -186,6 +186,9 @@ void AddControlsAndHud(Scene& scene) {
     c->droneButtons.push_back(g->gameObject());
   drone->SetActive(false);
 
+  // The stored layout's buttons from the start; the steps keep them matched afterwards.
+  for (MobileButtonHandler* b : {c->left.get(), c->right.get(), c->wheelie.get()})
+    b->gameObject()->SetActive(c->IsOnArrows);
   // On foot at the start: no vehicle buttons until a rider climbs on.
   c->ToggleButtonsActive(false, false);
   // The layer is complete: these are the colours the drone view's fade restores.
