@@ -261,7 +261,7 @@ void main() {
   if (uAo == 1 && d < uClip.y * 0.99) {
     // On a plane 1/depth is linear across the screen, so for a pair of opposite samples the
     // mean of their inverse depths equals the centre's; a crease brings both nearer, which
-    // raises the mean. Pairs that jump by more than a few radii are edges, not creases.
+    // raises the mean.
     float rPix = clamp(uAoRadius * uProjScale / d, 2.0, 24.0);
     float inv = 1.0 / d;
     float occ = 0.0;
@@ -271,8 +271,9 @@ void main() {
       vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
       float s1 = linearDepth(vUv + o), s2 = linearDepth(vUv - o);
       float crease = (0.5 * (1.0 / s1 + 1.0 / s2) - inv) / inv;
-      float closer = min(d - s1, d - s2);
-      occ += smoothstep(0.01, 0.06, crease) * (1.0 - smoothstep(uAoRadius, 3.0 * uAoRadius, closer));
+      // A sample far in front of this point is another object's silhouette, not a crease.
+      float jump = max(d - s1, d - s2);
+      occ += smoothstep(0.01, 0.06, crease) * (1.0 - smoothstep(0.5 * uAoRadius, 1.5 * uAoRadius, jump));
     }
     c *= 1.0 - uAoIntensity * 0.7 * occ / 8.0;
   }
