@@ -6,7 +6,8 @@
 // these components, named so that scripts and the dump find them.
 //
 // Where things are:
-//   ui/rect.h          Canvas, RectTransform, UiGroup, UiEvent, RectangleContainsScreenPoint
+//   ui/rect.h          Canvas, RectTransform, UiGroup, RectMask, UiEvent,
+//                      RectangleContainsScreenPoint
 //   ui/graphics.h      Graphic, Image, RawImage, Text
 //   ui/rich_text.h     UTF-8 and <color=#RRGGBB> parsing
 //   ui/pointer.h       PointerData, PointerEvents (listeners from code), Selectable

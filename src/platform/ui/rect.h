@@ -83,6 +83,10 @@ class UiGroup : public Component {
   bool blocksRaycasts = true;
 };
 
+// Clips its object's subtree to its rectangle, in drawing and in pointer hits (a scrolling
+// list, the phone's screen).
+class RectMask : public Component {};
+
 // The product of every UiGroup alpha from this object up; and whether each allows input.
 float GroupAlpha(const GameObject* obj);
 bool GroupInteractable(const GameObject* obj);

@@ -26,11 +26,27 @@ std::vector<Canvas*> CanvasesInOrder(const Scene& scene) {
   return out;
 }
 
+// The rectangle a RectMask on obj clips its subtree to, if it has one.
+const RectTransform* MaskOf(const GameObject* obj) {
+  const auto* m = obj->GetComponent<RectMask>();
+  return m && m->enabled() ? obj->GetComponent<RectTransform>() : nullptr;
+}
+
+bool Intersect(const UiRect& a, const UiRect& b, UiRect& out) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = UiRect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 // The topmost hit inside obj's subtree: later children draw over earlier ones and over
 // their parent, so they are tried first.
 Graphic* HitIn(const GameObject* obj, Vec2 p, bool isRoot) {
   if (!obj->activeInHierarchy() || BlocksNothing(obj)) return nullptr;
   if (!isRoot && obj->GetComponent<Canvas>()) return nullptr;  // a canvas of its own
+  if (const RectTransform* mask = MaskOf(obj); mask && !mask->ContainsScreenPoint(p))
+    return nullptr;
   const auto& children = obj->transform()->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (Graphic* g = HitIn((*it)->gameObject(), p, false)) return g;
@@ -42,17 +58,27 @@ Graphic* HitIn(const GameObject* obj, Vec2 p, bool isRoot) {
   return nullptr;
 }
 
-void DrawIn(const GameObject* obj, UiMesh& mesh, float alpha, bool isRoot) {
+// clip: the masks' rectangle in force (w == 0 for none).
+void DrawIn(const GameObject* obj, UiMesh& mesh, float alpha, bool isRoot, const UiRect& clip) {
   if (!obj->activeInHierarchy()) return;
   if (!isRoot && obj->GetComponent<Canvas>()) return;
   if (const auto* g = obj->GetComponent<UiGroup>(); g && g->enabled()) alpha *= g->alpha;
   if (alpha <= 0.0f) return;
+  UiRect inner = clip;
+  const RectTransform* mask = MaskOf(obj);
+  if (mask) {
+    const UiRect r = mask->screenRect();
+    if (clip.w > 0 ? !Intersect(clip, r, inner) : (r.w <= 0 || r.h <= 0)) return;  // nothing shows
+    if (clip.w <= 0) inner = r;
+    mesh.SetClip(inner);
+  }
   std::vector<Graphic*> graphics;
   obj->GetComponents(graphics);
   for (const Graphic* g : graphics)
     if (g->enabled()) g->Fill(mesh, alpha);
   for (const Transform* c : obj->transform()->children())
-    DrawIn(c->gameObject(), mesh, alpha, false);
+    DrawIn(c->gameObject(), mesh, alpha, false, inner);
+  if (mask) mesh.SetClip(clip);
 }
 
 }  // namespace
@@ -238,7 +264,8 @@ void UiSystem::LayoutNow() {
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
   UiMesh mesh(list);
-  for (const Canvas* c : CanvasesInOrder(scene_)) DrawIn(c->gameObject(), mesh, 1.0f, true);
+  for (const Canvas* c : CanvasesInOrder(scene_))
+    DrawIn(c->gameObject(), mesh, 1.0f, true, UiRect{});
 }
 
 }  // namespace rs

@@ -89,6 +89,31 @@ TEST_F(DrawTest, TextDrawsGlyphQuadsFromTheAtlasInItsTagColours) {
   EXPECT_EQ(l.vertices[4].r, 0);
 }
 
+TEST_F(DrawTest, AMaskClipsItsChildrenInDrawingAndInHits) {
+  Image* back = ui::CreateImage(root, "back");
+  back->GetComponent<RectTransform>()->Stretch();
+  RectTransform* view = ui::CreateNode(root, "phoneScreen");
+  view->Place(Vec2(0.0f), Vec2(0.0f), Vec2(300, 300));  // 200x200 px at the bottom-left
+  view->gameObject()->AddComponent<RectMask>();
+  Image* row = ui::CreateImage(view->gameObject(), "row", Vec4(0, 0, 1, 1));
+  row->GetComponent<RectTransform>()->Place(Vec2(0.0f), Vec2(0.0f), Vec2(900, 150));
+
+  const UiDrawList l = Draw();
+  ASSERT_EQ(l.batches.size(), 2u);
+  EXPECT_EQ(l.batches[0].clipW, 0);
+  EXPECT_EQ(l.batches[1].clipX, 0);
+  EXPECT_EQ(l.batches[1].clipY, 520);
+  EXPECT_EQ(l.batches[1].clipW, 200);
+  EXPECT_EQ(l.batches[1].clipH, 200);
+  // The row reaches 600 px across, but past the mask the tap lands on what is behind.
+  EXPECT_EQ(system().HitGraphic(Vec2(100, 700)), row);
+  EXPECT_EQ(system().HitGraphic(Vec2(400, 700)), back);
+
+  // A mask of no size hides its subtree altogether.
+  view->sizeDelta = Vec2(0.0f);
+  EXPECT_EQ(Draw().batches.size(), 1u);
+}
+
 TEST(UiFontTest, AMissingFontWarnsOnceAndLaysOutWithEstimatedMetrics) {
   Log::Clear();
   Log::SetEcho(false);
