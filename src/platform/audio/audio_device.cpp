@@ -162,6 +162,24 @@ bool AudioDevice::Render(float* interleavedStereo, int frames) {
   return true;
 }
 
+void AudioDevice::Pause() {
+  if (kind_ != Kind::Output || !device_ || paused_) return;
+  if (!alcIsExtensionPresent(Dev(device_), "ALC_SOFT_pause_device")) return;
+  auto pause =
+      reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(Dev(device_), "alcDevicePauseSOFT"));
+  if (!pause) return;
+  pause(Dev(device_));
+  paused_ = true;
+}
+
+void AudioDevice::Resume() {
+  if (!paused_) return;
+  auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+      alcGetProcAddress(Dev(device_), "alcDeviceResumeSOFT"));
+  if (resume) resume(Dev(device_));
+  paused_ = false;
+}
+
 void AudioDevice::Discard(float realSeconds) {
   if (kind_ != Kind::Silent || !device_ || !(realSeconds > 0.0f)) return;
   static const LoopbackFunctions lb = Loopback();

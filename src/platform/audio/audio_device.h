@@ -41,6 +41,13 @@ class AudioDevice {
   // on as they would on OpenAL's null output. Nothing on other kinds.
   void Discard(float realSeconds);
 
+  // Output only: stops and restarts the mixing, for when the game leaves the screen (a phone
+  // app sent to the background) and comes back. Sources keep their state; the game's clocks
+  // are the frame loop's business.
+  void Pause();
+  void Resume();
+  bool paused() const { return paused_; }
+
   // Mixer objects; 0 when the mixer cannot make one (the source still works, silently).
   unsigned CreateSource();
   void DeleteSource(unsigned source);
@@ -66,6 +73,7 @@ class AudioDevice {
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
   bool warnedSources_ = false;
+  bool paused_ = false;
   double discardDebt_ = 0.0;  // frames owed to Discard, below one
   std::vector<float> scratch_;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "audio_fixture.h"
 #include "platform/audio/synth/game_clips.h"
 
@@ -42,6 +45,31 @@ TEST_F(OutputDevice, NullOutputPlaysOnTheGamesClock) {
   EXPECT_GT(AudioSettings::outputSampleRate(), 0);
   EXPECT_TRUE(Log::Lines().empty());
   PlayStarterThrough();
+}
+
+TEST_F(OutputDevice, APausedOutputHoldsItsSourcesUntilResumed) {
+  // The null output mixes in real time on its own thread, so this test waits real time.
+  AudioDevice& d = AudioDevice::OpenOutput();
+  auto* s = scene_.CreateGameObject("engine")->AddComponent<AudioSource>();
+  s->loop = true;
+  s->SetClip(GameClips::Get().music);
+  loop_.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(s->isPlaying());
+  // Waits (up to 2 s, for a busy machine) until the mixer has played past `seconds`.
+  auto playsPast = [&](float seconds) {
+    for (int i = 0; i < 200 && s->devicePlaybackTime() <= seconds; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return s->devicePlaybackTime() > seconds;
+  };
+  ASSERT_TRUE(playsPast(0.05f));
+  d.Pause();
+  EXPECT_TRUE(d.paused());
+  const float held = s->devicePlaybackTime();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(s->devicePlaybackTime(), held);
+  d.Resume();
+  EXPECT_FALSE(d.paused());
+  EXPECT_TRUE(playsPast(held + 0.05f));
 }
 
 TEST_F(OutputDevice, AMissingDeviceFallsBackToSilenceWithOneWarning) {
