@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bike/moto_controller.h"
+#include "platform/physics.h"
 #include "platform/time.h"
 
 namespace rs {
@@ -32,6 +33,13 @@ void MotoController::AnimateMoto() {
   // 3. The body's roll is the computed lean, whatever the simulation gave it.
   const Vec3 e = body->eulerAngles();
   body->SetRotation(Euler(e.x, e.y, turnLeanAmount + inclinable));
+  // The simulation's roll motion goes with its roll: left in, gravity's tipping would pile up
+  // in the body's spin from step to step while the angle is overwritten, and throw the bike.
+  if (rb && !rb->isKinematic()) {
+    const Vec3 f = body->forward();
+    const Vec3 w = rb->angularVelocity();
+    rb->SetAngularVelocity(w - f * glm::dot(w, f));
+  }
 
   // 4-6. Handlebar: on a wheelie both factors go to -1 and the bars lock over to one side.
   wheelieAngleGuidao = Toward(wheelieAngleGuidao, isOnWheelie ? -1.0f : 1.0f, dt * 6.0f);

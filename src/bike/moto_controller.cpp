@@ -1,10 +1,10 @@
 #include "bike/moto_controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "bike/moto_rig.h"
 #include "bike/moto_sound.h"
+#include "bike/ride_rules.h"
 #include "controls/mobile_controller.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -15,6 +15,7 @@ namespace rs {
 
 namespace {
 const Vec3 kDown(0.0f, -1.0f, 0.0f);
+constexpr float kGroundSlop = 0.02f;  // m
 }  // namespace
 
 bool ButtonHeld(const MobileController* controls,
@@ -53,7 +54,7 @@ void MotoController::FixedUpdate() {
   // 1. Speeds.
   const Vec3 v = rb->velocity();
   magnitude = glm::length(v);
-  speed = std::trunc(magnitude * multiplier);
+  speed = SpeedUnits(magnitude, multiplier);
   const Vec3 local = transform()->InverseTransformDirection(v);
   targetAngularDamping = 1000.0f;
   isReversing = local.z < -0.1f;
@@ -109,16 +110,9 @@ void MotoController::SetLinearDamping() {
     rb->SetAngularDrag(100.0f);
     return;
   }
-  if (rawCustomAccelerationAxis != 0.0f ||
-      ButtonHeld(Controles.get(), &MobileController::wheelie)) {
-    rb->SetDrag(0.1f);
-    return;
-  }
-  const float kmh = magnitude * 3.6f;
-  if (kmh < 10.0f && kmh > 1.0f)
-    rb->SetDrag(2.0f);
-  else if (kmh < 1.0f)
-    rb->SetDrag(12.0f);
+  const bool pedal =
+      rawCustomAccelerationAxis != 0.0f || ButtonHeld(Controles.get(), &MobileController::wheelie);
+  rb->SetDrag(LinearDamping(rb->drag(), magnitude, pedal));
 }
 
 // A pedal counts as held through its button, or through the keyboard fallback's throttle,
@@ -226,10 +220,7 @@ void MotoController::Burnout() {
   if (inBurnout && speed > 0.1f) {
     Transform* t = transform();
     const Vec3 pivot = t->position() + t->rotation() * BurnoutObject->transform()->localPosition();
-    float s = speed < 5.0f ? 0.0f : (std::min(speed, 50.0f) - 5.0f) / 45.0f;
-    s = std::clamp(s, 0.0f, 1.0f);
-    // 66 degrees a second at full steering when slow, 42 from speed 50 up.
-    const float degrees = Time::deltaTime * customSteerAxis * (55.0f - 20.0f * s) * 1.2f;
+    const float degrees = Time::deltaTime * BurnoutTurnRate(speed, customSteerAxis);
     const Quat turn = AngleAxis(degrees, kUp);
     t->SetPositionAndRotation(pivot + turn * (t->position() - pivot), turn * t->rotation());
     if (skidSound && !skidSound->isPlaying()) skidSound->Play();
@@ -242,7 +233,9 @@ void MotoController::Burnout() {
 
 bool MotoController::IsGrounded() {
   const auto* sphere = motoGeometry.fPhysicsWheel->GetComponent<SphereCollider>();
-  const float len = sphere ? sphere->radius() : 0.0f;
+  // The radius, plus the contact's slop: a wheel resting on the ground sits within a few
+  // millimetres of it either way, and the test must not flicker with that.
+  const float len = sphere ? sphere->radius() + kGroundSlop : 0.0f;
   // Both rays are always cast.
   const bool front = BikeRay(motoGeometry.fPhysicsWheel->transform()->position(), kDown, len);
   const bool rear = BikeRay(motoGeometry.rPhysicsWheel->transform()->position(), kDown, len);

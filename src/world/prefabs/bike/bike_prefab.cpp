@@ -18,7 +18,10 @@ namespace rs {
 
 namespace {
 
-constexpr float kWheelMass = 12.0f;  // kg each
+// Share of the catalogue's mass in each wheel. The grip steps cancel a wheel's own sideways
+// velocity; the joint then shares it with the body, so the wheels must weigh enough against
+// the body for that to hold the bike in a turn.
+constexpr float kWheelMassShare = 0.25f;
 
 AudioSource* AddSource(GameObject* obj, std::shared_ptr<const AudioClip> clip, bool loop,
                        float volume) {
@@ -33,14 +36,15 @@ AudioSource* AddSource(GameObject* obj, std::shared_ptr<const AudioClip> clip, b
 }
 
 // A physics wheel: a ball on a joint to the body, every linear axis held (the fork's travel
-// is opened by the suspension set-up), free to turn every way: the steering sets its heading
-// each step and it rolls about its axle.
+// is opened by the suspension set-up). The front one turns every way (the steering sets its
+// heading each step); the rear one only spins about its axle, so its own x stays the
+// sideways direction its grip works along.
 GameObject* PhysicsWheel(GameObject* root, RigidBody* body, const std::string& name, Vec3 at,
-                         float radius, Vec2 friction) {
+                         float radius, float mass, Vec2 friction, bool steered) {
   GameObject* w = root->scene()->CreateGameObject(name, root);
   w->transform()->SetLocalPosition(at);
   auto* rb = w->AddComponent<RigidBody>();
-  rb->SetMass(kWheelMass);
+  rb->SetMass(mass);
   rb->SetAngularDrag(0.05f);
   auto* sphere = w->AddComponent<SphereCollider>();
   sphere->SetRadius(radius);
@@ -51,7 +55,8 @@ GameObject* PhysicsWheel(GameObject* root, RigidBody* body, const std::string& n
   joint->axis = Vec3(1.0f, 0.0f, 0.0f);
   joint->secondaryAxis = Vec3(0.0f, 1.0f, 0.0f);
   joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
-  joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Free;
+  joint->angularXMotion = JointMotion::Free;
+  joint->angularYMotion = joint->angularZMotion = steered ? JointMotion::Free : JointMotion::Locked;
   return w;
 }
 
@@ -75,7 +80,8 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
 
   // The body: a box over the wheels, clear of the ground by a hand.
   auto* rb = root->AddComponent<RigidBody>();
-  rb->SetMass(t.mass);
+  rb->SetMass(t.mass * (1.0f - 2.0f * kWheelMassShare));
+  const float wheelMass = t.mass * kWheelMassShare;
   auto* box = root->AddComponent<BoxCollider>();
   box->SetCenter(Vec3(0.0f, 0.32f, 0.0f));
   box->SetSize(Vec3(0.3f, 0.36f, L * 0.75f));
@@ -88,10 +94,10 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   GameObject* frontVisual =
       ModelPiece(root, "FrontVisualWheel", nullptr, nullptr, Vec3(0.0f, 0.0f, L * 0.5f), kIdentity);
   BuildWheelVisual(frontVisual, "FrontRim", r, e.look.style == "trail", mats);
-  GameObject* front =
-      PhysicsWheel(root, rb, "FrontPhysicsWheel", Vec3(0.0f, 0.0f, L * 0.5f), r, t.fFriction);
-  GameObject* rear =
-      PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r, t.rFriction);
+  GameObject* front = PhysicsWheel(root, rb, "FrontPhysicsWheel", Vec3(0.0f, 0.0f, L * 0.5f), r,
+                                   wheelMass, t.fFriction, true);
+  GameObject* rear = PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r,
+                                  wheelMass, t.rFriction, false);
   BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
 
   // The burnout spins the bike about its front wheel; the smoke comes off the rear tyre.

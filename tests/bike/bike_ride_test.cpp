@@ -1,0 +1,133 @@
+// A catalogue bike on a flat ground with no touch controls: the keyboard fallback rides it.
+// Checks the rig and the physics step where the town would hide them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bike/moto_controller.h"
+#include "bike/moto_sound.h"
+#include "bike/moto_suspension_manager.h"
+#include "core/log.h"
+#include "platform/frame.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "world/prefabs/bike/bike_catalogue.h"
+#include "world/prefabs/bike/bike_prefab.h"
+
+namespace rs {
+namespace {
+
+class BikeRide : public ::testing::Test {
+ protected:
+  void Build(int index, bool ridden = true) {
+    Time::Reset();
+    Input::Reset();
+    store_ = KeyValueStore::InMemory();
+    KeyValueStore::SetCurrent(store_.get());
+    loop_ = std::make_unique<FrameLoop>();
+    scene_ = std::make_unique<Scene>("BikeRide");
+    Scene::SetActive(scene_.get());
+    GameObject* ground = scene_->CreateGameObject("Ground");
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->SetSize(Vec3(4000.0f, 1.0f, 4000.0f));
+    ground->transform()->SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+    GameObject* bike = BuildBike(*scene_, GameBikeCatalogue().at(size_t(index)), index);
+    bike->transform()->SetPosition(bike->transform()->position() + Vec3(0.0f, 0.02f, 0.0f));
+    moto = bike->GetComponent<MotoController>();
+    moto->inMoto = ridden;
+    trace_ = std::getenv("RS_BIKE_TRACE") != nullptr;
+  }
+  void TearDown() override {
+    Scene::SetActive(nullptr);
+    scene_.reset();
+    loop_.reset();
+    KeyValueStore::SetCurrent(nullptr);
+    Input::Reset();
+  }
+  void Frames(float seconds) {
+    for (int i = 0, n = int(std::lround(seconds * 60.0f)); i < n; ++i) {
+      Input::BeginFrame();
+      loop_->Frame(1.0f / 60.0f);
+      if (trace_ && i % 6 == 0) Trace();
+    }
+  }
+  void Trace() const {
+    const Vec3 p = moto->transform()->position();
+    const Vec3 e = moto->transform()->eulerAngles();
+    std::printf(
+        "t %.2f pos %.2f %.2f %.2f eul %.1f %.1f %.1f speed %.0f gear %d wheelie %d incl %.1f "
+        "kin %d raw %.1f\n",
+        Time::time, p.x, p.y, p.z, e.x, e.y, e.z, moto->speed, moto->currGear, moto->isOnWheelie,
+        moto->wheelieInclination, moto->rb ? moto->rb->isKinematic() : -1,
+        moto->rawCustomAccelerationAxis);
+    const Vec3 f = moto->motoGeometry.fPhysicsWheel->transform()->position();
+    const Vec3 r = moto->motoGeometry.rPhysicsWheel->transform()->position();
+    const Quat q = moto->transform()->rotation();
+    const Vec3 fv = glm::inverse(q) * moto->fWheelRb->velocity();
+    const Vec3 rv = glm::inverse(q) * moto->rWheelRb->velocity();
+    const Vec3 w = moto->rb->angularVelocity();
+    std::printf(
+        "   front %.3f %.3f %.3f rear %.3f %.3f %.3f grounded %d steer %.2f fv %.2f %.2f rv %.2f "
+        "%.2f w %.2f %.2f %.2f com %.2f\n",
+        f.x, f.y, f.z, r.x, r.y, r.z, moto->IsGrounded(), moto->customSteerAxis, fv.x, fv.z, rv.x,
+        rv.z, w.x, w.y, w.z, moto->rb->centerOfMass().z);
+  }
+  void Key(const char* name, bool down) { ASSERT_TRUE(Input::FeedKey(name, down)); }
+  void StartEngine() {
+    moto->ToggleEngine();
+    for (int i = 0; i < 120 && !moto->statusEngine; ++i) Frames(1.0f / 60.0f);
+    ASSERT_TRUE(moto->statusEngine);
+  }
+  float Roll() const {
+    const float r = moto->transform()->eulerAngles().z;
+    return r > 180.0f ? r - 360.0f : r;
+  }
+  float Yaw() const { return moto->transform()->eulerAngles().y; }
+
+  MotoController* moto = nullptr;
+
+ private:
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::unique_ptr<Scene> scene_;
+  bool trace_ = false;
+};
+
+TEST_F(BikeRide, AParkedBikeStandsFrozenOnItsStand) {
+  Build(0, false);
+  Frames(2.0f);
+  EXPECT_TRUE(moto->rb->isKinematic());
+  EXPECT_NEAR(Roll(), 12.0f, 0.5f);
+  EXPECT_EQ(moto->speed, 0.0f);
+  const Vec3 p = moto->transform()->position();
+  Frames(1.0f);
+  EXPECT_LT(glm::length(moto->transform()->position() - p), 0.01f);
+}
+
+TEST_F(BikeRide, TheKeyboardRidesItWhenThereAreNoTouchControls) {
+  Build(0);
+  StartEngine();
+  Key("w", true);
+  Frames(3.0f);
+  EXPECT_GT(moto->speed, 20.0f) << "throttle from W";
+  EXPECT_LT(std::fabs(Roll()), 3.0f) << "upright on the move";
+  const float before = Yaw();
+  Key("d", true);
+  Frames(1.5f);
+  EXPECT_GT(DeltaAngle(before, Yaw()), 15.0f) << "D steers right";
+  Key("d", false);
+  Key("w", false);
+  Key("s", true);
+  Frames(4.0f);
+  EXPECT_LT(moto->magnitude, moto->engineSettings.reversingSpeed + 0.5f) << "braked";
+  Key("s", false);
+}
+
+}  // namespace
+}  // namespace rs
