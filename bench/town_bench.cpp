@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/log.h"
 #include "platform/minimap.h"
 #include "platform/rendering/frame_list.h"
 #include "platform/rendering/settings.h"
@@ -24,6 +25,7 @@ double ResidentMb() {
 }
 
 void BM_TownLayout(benchmark::State& state) {
+  rs::Log::SetEcho(false);  // the bare scene has no minimap panel, and says so
   for (auto _ : state) benchmark::DoNotOptimize(rs::BuildTownLayout(rs::kTownSeed));
 }
 BENCHMARK(BM_TownLayout)->Unit(benchmark::kMillisecond);
