@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/rendering/image_compare.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
+#include "platform/ui/factory.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui_system.h"
@@ -103,12 +105,10 @@ class RenderSmokeTest : public ::testing::TestWithParam<bool> {
     RgbImage img = renderer->Capture();
     // RS_RENDER_TEST_OUT=DIR keeps every picture the tests look at, for eyes.
     if (const char* out = std::getenv("RS_RENDER_TEST_OUT")) {
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::replace(name.begin(), name.end(), '/', '-');
       std::string error;
-      SavePng(img,
-              std::string(out) + "/" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                  std::to_string(++frames) + ".png",
-              error);
+      SavePng(img, std::string(out) + "/" + name + "-" + std::to_string(++frames) + ".png", error);
     }
     return img;
   }
@@ -232,6 +232,50 @@ TEST_P(RenderSmokeTest, EffectsAndTexturesSettingsChangeThePicture) {
   Camera::main()->farClipPlane = 2.0f;
   const RgbImage empty = Frame();
   EXPECT_GT(DifferingPixels(plain, empty), kWidth * kHeight / 4);
+}
+
+// A camera with a target texture (how a map view is made) draws before the main camera,
+// and a raw image of the interface shows its picture the right way up and round.
+TEST_P(RenderSmokeTest, CameraIntoTextureShowsInTheInterface) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Scene& scene = *Scene::Active();
+  GameObject* top = scene.CreateGameObject("MapCamera");
+  top->transform()->SetPosition({0.0f, 20.0f, 0.0f});
+  top->transform()->SetRotation(LookRotation(-kUp, kForward));  // +x right, +z up the picture
+  Camera* cam = top->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 8.0f;
+  cam->targetTexture = std::make_shared<RenderTarget>();
+  cam->targetTexture->width = cam->targetTexture->height = 128;
+  EXPECT_EQ(Camera::main()->gameObject()->name(), "Main Camera");
+
+  GameObject* canvas = nullptr;
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) canvas = c->gameObject();
+  ASSERT_NE(canvas, nullptr);
+  RawImage* view = ui::CreateRawImage(canvas, "mapView", &cam->targetTexture->ui);
+  view->GetComponent<RectTransform>()->Place(Vec2(0.5f), Vec2(0.0f), Vec2(540.0f, 540.0f));
+  const RgbImage img = Frame();
+  EXPECT_NE(cam->targetTexture->ui.rendererId, 0u);
+  const UiRect r = view->GetComponent<RectTransform>()->screenRect();
+  ASSERT_GT(r.w, 40.0f);
+
+  // The red box (x = -4.5, z = 1) lies left of the middle and above it; the orange ramp
+  // (x = 4.6) right of it.
+  auto count = [&](float u0, float u1, float v0, float v1, auto is) {
+    int n = 0;
+    for (int y = int(r.y + r.h * v0); y < int(r.y + r.h * v1); ++y)
+      for (int x = int(r.x + r.w * u0); x < int(r.x + r.w * u1); ++x)
+        if (is(img.at(x, y))) ++n;
+    return n;
+  };
+  auto red = [](const uint8_t* p) { return p[0] > 120 && p[1] < 70 && p[2] < 70; };
+  auto orange = [](const uint8_t* p) { return p[0] > 180 && p[1] > 70 && p[1] < 160 && p[2] < 60; };
+  EXPECT_GT(count(0.0f, 0.5f, 0.0f, 0.5f, red), 3);
+  EXPECT_EQ(count(0.5f, 1.0f, 0.0f, 1.0f, red), 0);
+  EXPECT_EQ(count(0.0f, 1.0f, 0.5f, 1.0f, red), 0);
+  EXPECT_GT(count(0.5f, 1.0f, 0.0f, 1.0f, orange), 3);
+  EXPECT_EQ(count(0.0f, 0.5f, 0.0f, 1.0f, orange), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Bool(),
