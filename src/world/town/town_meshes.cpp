@@ -78,7 +78,7 @@ void FlatQuad(Mesh& m, Vec2 lo, Vec2 hi, float y, float uvScale) {
 }
 
 // An axis-aligned box with its four walls in `sides` (window uvs in metres) and its top in
-// `top`; the bottom is never seen.
+// `top`; the bottom only when it is off the ground (a roof seen from inside).
 void Box(Mesh& sides, Mesh* top, Vec3 lo, Vec3 hi) {
   auto wallUv = [](float across, float up) { return Vec2(across / kWindowTile, up / kStorey); };
   float h = hi.y - lo.y;
@@ -93,6 +93,10 @@ void Box(Mesh& sides, Mesh* top, Vec3 lo, Vec3 hi) {
   Quad(sides, {lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z},
        {-1, 0, 0}, wallUv(0, 0), wallUv(dz, 0), wallUv(dz, h), wallUv(0, h));
   FlatQuad(top ? *top : sides, {lo.x, lo.z}, {hi.x, hi.z}, hi.y, 0.25f);
+  if (lo.y > 0.5f)
+    Quad(sides, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
+         -kUp, Vec2(lo.x, lo.z) * 0.25f, Vec2(hi.x, lo.z) * 0.25f, Vec2(hi.x, hi.z) * 0.25f,
+         Vec2(lo.x, hi.z) * 0.25f);
 }
 
 // The ground's height field over a rectangle, normals from the slope.
