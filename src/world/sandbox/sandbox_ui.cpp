@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/numbers.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
@@ -85,7 +86,7 @@ void LeftColumn(GameObject* canvas) {
   Text* sliderValue = ui::CreateText(p, "sliderValue", "40", 28.0f);
   Put(sliderValue, top, Vec2(0, -665), Vec2(360, 40));
   slider->onValueChanged.AddListener(
-      [sliderValue](float v) { sliderValue->text = std::to_string(int(v + 0.5f)); });
+      [sliderValue](float v) { sliderValue->text = std::to_string(RoundHalfEven(v)); });
 
   InputField* field = ui::CreateInputField(p, "sandboxInput", "Valor");
   Put(field, top, Vec2(0, -720), Vec2(360, 80));
