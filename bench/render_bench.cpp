@@ -1,7 +1,7 @@
 // Static batching: a scene of 1,000 boxes in 8 materials must draw in at most 16 calls (8
 // into the shadow map and 8 into the picture). Measured twice: the gathering of the frame
 // (no GL), and whole frames rendered by Mesa at a small size when a GL context can be made
-// (SDL_VIDEODRIVER=offscreen is used when there is no display).
+// (SDL_VIDEODRIVER=offscreen is used when there is no display). Then the sandbox's cost.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,8 +11,12 @@
 
 #include "platform/rendering.h"
 #include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui_draw.h"
 #include "platform/window/window.h"
+#include "world/game_scene.h"
 
 namespace rs {
 namespace {
@@ -98,6 +102,58 @@ void BM_RenderBatchedBoxes(benchmark::State& state) {
   Scene::SetActive(nullptr);
 }
 BENCHMARK(BM_RenderBatchedBoxes)->Args({320, 180})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The "Sandbox" scene with its interface at 1280x720: the cost of a whole picture under Mesa
+// with the effects on (bloom, ambient occlusion) and off.
+void BM_RenderSandbox(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const int w = 1280, h = 720;
+  WindowSettings ws;
+  ws.width = w;
+  ws.height = h;
+  ws.hidden = true;
+  ws.vsync = false;
+  std::string error;
+  auto window = Window::Open(ws, error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  auto renderer = Renderer::Create([](const char* n) { return SDL_GL_GetProcAddress(n); },
+                                   window->isGles(), error);
+  if (!renderer) {
+    state.SkipWithError(("no renderer: " + error).c_str());
+    return;
+  }
+  QualitySettings::Reset();
+  Canvas::SetScreenSize(w, h);
+  SceneManager::Get().Register("Sandbox", BuildSandbox);
+  SceneManager::Get().LoadNow("Sandbox");
+  Scene& scene = *Scene::Active();
+  PostProcessVolume* volume = PostProcessVolume::Find(scene);
+  for (PostEffect* e : {static_cast<PostEffect*>(volume->profile.Get<Bloom>()),
+                        static_cast<PostEffect*>(volume->profile.Get<AmbientOcclusion>())})
+    e->active = state.range(0) != 0;
+  UiDrawList& list = CurrentUiDrawList();
+  list.Clear();
+  UiSystem::Of(scene).BuildDrawList(list);
+  renderer->Render(scene, w, h);
+  for (auto _ : state) {
+    renderer->Render(scene, w, h);
+    benchmark::DoNotOptimize(renderer->Capture());
+  }
+  state.counters["draw_calls"] = renderer->stats().drawCalls;
+  state.counters["triangles"] = double(renderer->stats().triangles);
+  list.Clear();
+  SceneManager::Get().Unload();
+}
+BENCHMARK(BM_RenderSandbox)
+    ->ArgName("effects")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace rs

@@ -278,6 +278,36 @@ TEST_P(RenderSmokeTest, CameraIntoTextureShowsInTheInterface) {
   EXPECT_EQ(count(0.0f, 0.5f, 0.0f, 1.0f, orange), 0);
 }
 
+// A resized window is drawn at its new size, with the interface laid out for it.
+TEST_P(RenderSmokeTest, ResizedWindowRendersAtItsNewSize) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Frame();
+  SDL_SetWindowSize(window->sdlWindow(), 200, 120);
+  window->PollEvents();
+  ASSERT_EQ(window->pixelWidth(), 200);
+  ASSERT_EQ(window->pixelHeight(), 120);
+  Canvas::SetScreenSize(200, 120);
+  loop->hooks.render.back() = [this](Scene& scene) {
+    renderer->Render(scene, window->pixelWidth(), window->pixelHeight());
+  };
+  const RgbImage small = Frame();
+  EXPECT_EQ(small.width, 200);
+  EXPECT_EQ(small.height, 120);
+  // The label moved with the canvas's scale and is still drawn.
+  Text* label = nullptr;
+  for (Text* t : Scene::Active()->FindObjectsOfType<Text>())
+    if (t->gameObject()->name() == kLabelObject) label = t;
+  ASSERT_NE(label, nullptr);
+  const UiRect r = label->GetComponent<RectTransform>()->screenRect();
+  EXPECT_LT(r.x + r.w, 200.0f * 0.4f);
+  int bright = 0;
+  for (int y = std::max(0, int(r.y)); y < std::min(120, int(r.y + r.h)); ++y)
+    for (int x = std::max(0, int(r.x)); x < std::min(200, int(r.x + r.w)); ++x)
+      if (small.at(x, y)[0] > 150 && small.at(x, y)[2] < 100) ++bright;
+  EXPECT_GT(bright, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Gles3" : "Gl33Core"; });
 
