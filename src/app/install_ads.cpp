@@ -1,6 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include "ads/monetization_manager.h"
 #include "app/session.h"
 #include "app/subsystems.h"
@@ -14,22 +11,6 @@
 namespace rs {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// ads.json: under $RS_ASSETS when set, else in the assets folder beside the program or one
-// level above it (a build folder inside the source tree), else under ./assets.
-std::string AdSettingsPath() {
-  if (const char* dir = std::getenv("RS_ASSETS"); dir && *dir)
-    return (fs::path(dir) / "ads.json").string();
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec)
-    for (const fs::path& base : {exe.parent_path(), exe.parent_path().parent_path()})
-      if (fs::exists(base / "assets" / "ads.json", ec))
-        return (base / "assets" / "ads.json").string();
-  return "assets/ads.json";
-}
 
 std::string Extra(const Options& options, const char* name) {
   auto it = options.extra.find(name);
@@ -61,7 +42,7 @@ Json AdsDump() {
 // Start-up work of the ads subsystem: the network's settings, the frame's first step (move
 // the network, then run the callbacks it handed to the main thread) and the "ads" dump field.
 void InstallAds(Session& session) {
-  const std::string path = AdSettingsPath();
+  const std::string path = FindAdSettingsFile();
   AdSettingsResult settings = LoadAdSettings(path);
   if (!settings.error.empty())
     Log::Error("ads: " + settings.error + "; ads without a configured unit will not load");

@@ -16,6 +16,11 @@
 #include "platform/rendering/image_compare.h"
 #include "platform/time.h"
 
+// Mesa leaks a little at exit; under the address sanitizer leak checks stay off here.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace rs {
 namespace {
 

@@ -251,10 +251,10 @@ TEST(AdSettings, FileFieldsAreCheckedAndNamed) {
 
   EXPECT_NE(LoadAdSettings("/nonexistent/ads.json").error.find("cannot be read"),
             std::string::npos);
-  // The settings shipped with the game read cleanly.
-  if (const char* assets = std::getenv("RS_ASSETS")) {
-    EXPECT_EQ(LoadAdSettings(std::string(assets) + "/ads.json").error, "");
-  }
+  // The settings shipped with the game are found and read cleanly.
+  const AdSettingsResult shipped = LoadAdSettings(FindAdSettingsFile());
+  EXPECT_EQ(shipped.error, "");
+  EXPECT_FALSE(shipped.settings.interstitialAdUnitId.empty());
 }
 
 TEST(AdSettings, CommandLineOverrides) {
