@@ -78,8 +78,9 @@ void AddControlsAndHud(Scene& scene) {
   // control belong to the control.
   ui::CreateNode(root, "touchArea")->Stretch();
 
-  c->speedoMeter = Readout(root, "speedoMeter", 60.0f, {0.0f, -60.0f}, {700.0f, 90.0f});
-  c->angleWheelie = Readout(root, "angleWheelie", 46.0f, {0.0f, -145.0f}, {1000.0f, 70.0f});
+  // Below the banner strip that runs along the top centre.
+  c->speedoMeter = Readout(root, "speedoMeter", 60.0f, {0.0f, -195.0f}, {700.0f, 90.0f});
+  c->angleWheelie = Readout(root, "angleWheelie", 46.0f, {0.0f, -275.0f}, {1000.0f, 70.0f});
 
   c->analog = ui::CreateJoystick(root, "analog", 360.0f);
   PlaceCentred(c->analog, kBottomLeft, {300.0f, 300.0f}, Vec2(360.0f));
