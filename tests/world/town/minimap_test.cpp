@@ -62,6 +62,21 @@ TEST_F(MinimapTest, RouteFollowsThePlayerAndIsSearchedAgainAfterAMove) {
   // 90 m east along the street, then 90 m north up the side street.
   EXPECT_NEAR(minimap->route().length, 180.0f, 1e-3f);
   EXPECT_GT(RoutePixels(), 50);
+  // The destination is off this 128 m window: its blip sits on the edge, towards it (north
+  // east, so the top or right border).
+  {
+    const UiTexture& t = minimap->texture();
+    int nearEdge = 0;
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) {
+        const uint8_t* p = &t.rgba[(size_t(y) * t.width + x) * 4];
+        if (p[0] == 230 && p[1] == 40 && p[2] == 40) {
+          EXPECT_TRUE(y < 14 || x >= t.width - 14) << x << ", " << y;
+          ++nearEdge;
+        }
+      }
+    EXPECT_GT(nearEdge, 10);
+  }
 
   // A move shorter than repathDistance keeps the route.
   player->transform()->SetPosition(Vec3(12.0f, 0.0f, 2.0f));
