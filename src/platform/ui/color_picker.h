@@ -36,6 +36,11 @@ class ColorPicker : public Selectable {
   void OnPointerDown(const PointerData& p) override;
   void OnDrag(const PointerData& p) override;
   void OnPointerUp(const PointerData& p, bool inside) override;
+  void OnCloned(const CloneMap& map) override {
+    Selectable::OnCloned(map);
+    dragging_ = Part::None;
+    finger_ = -1;
+  }
 
  private:
   enum class Part { None, Ring, Square };

@@ -89,6 +89,10 @@ class InputField : public Selectable {
   void Backspace();
   void EndEdit();
   void OnPointerClick(const PointerData&) override;
+  void OnCloned(const CloneMap& map) override {
+    Selectable::OnCloned(map);
+    focused_ = false;
+  }
   void LateUpdate() override;
   void UpdateVisuals();
 

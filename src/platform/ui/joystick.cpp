@@ -58,6 +58,12 @@ void Joystick::OnDisable() {
   value_ = Vec2(0.0f);
 }
 
+void Joystick::OnCloned(const CloneMap& map) {
+  Selectable::OnCloned(map);
+  finger_ = -1;
+  value_ = Vec2(0.0f);
+}
+
 void Joystick::LateUpdate() {
   Selectable::LateUpdate();
   if (!handle) return;

@@ -27,6 +27,7 @@ class Joystick : public Selectable {
   void OnPointerUp(const PointerData& p, bool inside) override;
   void OnDisable() override;
   void LateUpdate() override;
+  void OnCloned(const CloneMap& map) override;
 
  private:
   Vec2 value_{0.0f};

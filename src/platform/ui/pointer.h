@@ -55,6 +55,8 @@ class Selectable : public Component {
 
   void Awake() override;
   void LateUpdate() override { RefreshTint(); }
+  // A clone starts unpressed, whatever its template was doing.
+  void OnCloned(const CloneMap&) override { pressCount_ = 0; }
   void RefreshTint();
 
  private:

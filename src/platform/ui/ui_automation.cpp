@@ -92,6 +92,9 @@ Json UiDump(const Scene& scene) {
     if (const auto* s = obj->GetComponent<Slider>()) e["value"] = s->value();
     if (const auto* j = obj->GetComponent<Joystick>())
       e["value"] = {j->Horizontal(), j->Vertical()};
+    if (const auto* img = obj->GetComponent<Image>();
+        img && img->fillMethod != Image::FillMethod::None)
+      e["fillAmount"] = img->fillAmount;
     if (const auto* p = obj->GetComponent<ColorPicker>())
       e["hsv"] = {p->hue(), p->saturation(), p->value()};
     out[obj->name()] = std::move(e);

@@ -16,8 +16,8 @@ void InstallUiScriptHandlers();
 
 // The "ui" field: every named UI object (one with a RectTransform) by name, with "active"
 // and, where it shows one, "text" (tags removed); toggles add "isOn", sliders and joysticks
-// "value", controls "interactable". Of several objects of one name, an active one wins,
-// then the first made.
+// "value", filled images "fillAmount", colour pickers "hsv", controls "interactable". Of several
+// objects of one name, an active one wins, then the first made.
 Json UiDump(const Scene& scene);
 
 // The finger id a script uses for the UI object of this name (stable during a run).

@@ -134,6 +134,33 @@ TEST_F(UiTest, TheMouseActsAsOneFingerWhileNoFingerIsDown) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, ACloneOfAHeldControlStartsAtRestWithNoListeners) {
+  Button* a = MakeButton("template", Vec2(500, 500));
+  Joystick* stick = ui::CreateJoystick(root, "stick");
+  stick->GetComponent<RectTransform>()->Place(Vec2(0.0f), Vec2(1500, 500), Vec2(300), Vec2(0.5f));
+  int clicks = 0;
+  a->onClick.AddListener([&] { ++clicks; });
+  Touch(1, TouchPhase::Began, CentreOf(a));
+  Touch(2, TouchPhase::Began, CentreOf(stick) + Vec2(0, 60));
+  ASSERT_TRUE(a->pressed());
+  ASSERT_LT(stick->Vertical(), 0.0f);
+
+  Button* copy = scene.Instantiate(a->gameObject(), root->transform())->GetComponent<Button>();
+  Joystick* stickCopy =
+      scene.Instantiate(stick->gameObject(), root->transform())->GetComponent<Joystick>();
+  EXPECT_FALSE(copy->pressed());
+  EXPECT_EQ(copy->onClick.listenerCount(), 0);
+  EXPECT_EQ(stickCopy->value(), Vec2(0.0f));
+  EXPECT_EQ(copy->label()->gameObject()->transform()->parent(), copy->transform());
+  // Moved aside (a clone drawn over its template would take the lift, and no click), the
+  // fingers still belong to the originals.
+  copy->GetComponent<RectTransform>()->anchoredPosition = Vec2(500, 900);
+  stickCopy->GetComponent<RectTransform>()->anchoredPosition = Vec2(1500, 900);
+  Touch(1, TouchPhase::Ended, CentreOf(a));
+  Touch(2, TouchPhase::Ended, CentreOf(stick));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, AClickOnALabelReachesTheButtonBehindIt) {
   // Labels take no pointers, so the tap goes through to the button's image.
   Button* a = MakeButton("a", Vec2(960, 540));
