@@ -114,9 +114,10 @@ void Minimap::Refresh() {
         HorizontalDistance(goal, searchedTo_) >= destinationMoved)
       Search(centre, goal);
   }
-  // Redraw once the player has moved a quarter of a pixel or turned a little.
-  if (!dirty_ && HorizontalDistance(centre, drawnCentre_) < 0.25f * metresPerPixel &&
-      glm::dot(heading, drawnHeading_) > 0.9995f)
+  // Redraw once the player has moved a whole pixel or turned by about two degrees: finer
+  // steps do not show on the map, and a redraw copies the whole window.
+  if (!dirty_ && HorizontalDistance(centre, drawnCentre_) < metresPerPixel &&
+      glm::dot(heading, drawnHeading_) > 0.9994f)
     return;
   Draw(centre, heading);
 }
