@@ -95,9 +95,9 @@ void AddControlsAndHud(Scene& scene) {
   GameObject* veh = Panel(root, "buttonsVeh");
   c->buttonsVeh = veh;
   c->left =
-      HoldButton(veh, "left", "◀", -1, kBottomLeft, {170.0f, 230.0f}, {220.0f, 200.0f}, false);
+      HoldButton(veh, "left", "←", -1, kBottomLeft, {170.0f, 230.0f}, {220.0f, 200.0f}, false);
   c->right =
-      HoldButton(veh, "right", "▶", 1, kBottomLeft, {430.0f, 230.0f}, {220.0f, 200.0f}, false);
+      HoldButton(veh, "right", "→", 1, kBottomLeft, {430.0f, 230.0f}, {220.0f, 200.0f}, false);
   c->forward = HoldButton(veh, "forward", "Acelerar", 1, kBottomRight, {-200.0f, 230.0f},
                           Vec2(250.0f), true);
   c->backward =
@@ -116,16 +116,17 @@ void AddControlsAndHud(Scene& scene) {
   c->burnout = HoldButton(bike, "burnout", "Burnout", 1, kBottomRight, {-740.0f, 150.0f},
                           {210.0f, 130.0f}, false);
   // The panel lives in a holder whose origin puts local height 509 just above the screen's
-  // top edge and 253.3 inside it, the two heights the slide moves between.
+  // top edge and 253.3 inside it, the two heights the slide moves between; it sits right
+  // of the banner strip.
   RectTransform* holder = ui::CreateNode(bike, "manobrasHolder");
-  holder->Place(kTopRight, {-420.0f, -389.0f}, Vec2(0.0f), Vec2(0.5f));
+  holder->Place(kTopRight, {-280.0f, -389.0f}, Vec2(0.0f), Vec2(0.5f));
   Image* panel = ui::CreateImage(holder->gameObject(), "buttonsManobras", kPad);
-  panel->GetComponent<RectTransform>()->Place(Vec2(0.5f), {0.0f, 509.0f}, {720.0f, 240.0f},
+  panel->GetComponent<RectTransform>()->Place(Vec2(0.5f), {0.0f, 509.0f}, {490.0f, 240.0f},
                                               Vec2(0.5f));
   c->buttonsManobras = panel->gameObject();
   for (int i = 1; i <= 3; ++i)
-    TapButton(panel->gameObject(), "manobra" + std::to_string(i), "Manobra " + std::to_string(i),
-              Vec2(0.0f, 0.5f), {40.0f + 120.0f + (i - 1) * 225.0f, 0.0f}, {210.0f, 150.0f});
+    TapButton(panel->gameObject(), "manobra" + std::to_string(i), "Manobra\n" + std::to_string(i),
+              Vec2(0.0f, 0.5f), {85.0f + (i - 1) * 160.0f, 0.0f}, {145.0f, 150.0f});
   Button* arrow =
       TapButton(bike, "buttonToglleManobra", "▼", kTopRight, {-90.0f, -310.0f}, Vec2(110.0f));
   c->buttonToglleManobra = arrow->gameObject();
