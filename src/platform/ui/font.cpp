@@ -16,6 +16,9 @@ namespace rs {
 namespace {
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
+// Solid white rows under the glyphs, so plain rectangles can share the text's texture and
+// draw in the same batch.
+constexpr int kSolidRows = 4;
 // Latin-1, dashes, quotes, bullet, ellipsis, the euro sign, arrows and triangles for buttons.
 const std::pair<char32_t, char32_t> kRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},
                                                  {0x2013, 0x2026}, {0x20AC, 0x20AC},
@@ -85,7 +88,9 @@ void UiFont::Load() {
       stbtt_GetPackedQuad(packed[k].data(), kAtlasWidth, kAtlasHeight, int(c - first), &x, &y, &q,
                           0);
       codes_.push_back(c);
-      glyphs_.push_back(GlyphInfo{q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, x});
+      const float vScale = float(kAtlasHeight) / float(kAtlasHeight + kSolidRows);
+      glyphs_.push_back(
+          GlyphInfo{q.x0, q.y0, q.x1, q.y1, q.s0, q.t0 * vScale, q.s1, q.t1 * vScale, x});
     }
     ++k;
   }
@@ -97,8 +102,8 @@ void UiFont::Load() {
   lineGap_ = float(gap) * scale;
 
   atlas_.width = kAtlasWidth;
-  atlas_.height = kAtlasHeight;
-  atlas_.rgba.resize(alpha.size() * 4);
+  atlas_.height = kAtlasHeight + kSolidRows;
+  atlas_.rgba.assign(size_t(kAtlasWidth) * size_t(atlas_.height) * 4, 255);
   for (size_t i = 0; i < alpha.size(); ++i) {
     atlas_.rgba[i * 4 + 0] = atlas_.rgba[i * 4 + 1] = atlas_.rgba[i * 4 + 2] = 255;
     atlas_.rgba[i * 4 + 3] = alpha[i];

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math.h"
 #include "platform/ui_draw.h"
 
 namespace rs {
@@ -34,6 +35,8 @@ class UiFont {
   float descent() const { return descent_; }  // pixels below it (positive)
   float lineHeight() const { return ascent_ + descent_ + lineGap_; }
   const UiTexture& atlas() const { return atlas_; }
+  // A point of the atlas that is solid white, for untextured shapes.
+  Vec2 solidUv() const { return {2.0f / float(atlas_.width), 1.0f - 2.0f / float(atlas_.height)}; }
   const std::string& path() const { return path_; }
 
  private:

@@ -27,8 +27,13 @@ UiBatch& UiMesh::BatchFor(const UiTexture* texture) {
   return b.back();
 }
 
-void UiMesh::Quad(const UiRect& s, const UiRect& uv, Vec4 c, const UiTexture* texture) {
+void UiMesh::Quad(const UiRect& s, const UiRect& uvIn, Vec4 c, const UiTexture* texture) {
   if (s.w <= 0 || s.h <= 0 || c.a <= 0.0f) return;
+  UiRect uv = uvIn;
+  if (!texture && solid_) {
+    texture = solid_;
+    uv = UiRect{solidUv_.x, solidUv_.y, 0, 0};
+  }
   UiBatch& batch = BatchFor(texture);
   const auto base = uint32_t(list_.vertices.size());
   const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
@@ -43,6 +48,8 @@ void UiMesh::Quad(const UiRect& s, const UiRect& uv, Vec4 c, const UiTexture* te
 void UiMesh::Fan(const std::vector<Vec2>& p, const std::vector<Vec2>& uv, Vec4 c,
                  const UiTexture* texture) {
   if (p.size() < 3 || uv.size() != p.size() || c.a <= 0.0f) return;
+  const bool solid = !texture && solid_;
+  if (solid) texture = solid_;
   UiBatch& batch = BatchFor(texture);
   const auto base = uint32_t(list_.vertices.size());
   const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
@@ -61,11 +68,11 @@ void UiMesh::Triangles(const std::vector<Vec2>& p, const std::vector<Vec4>& c,
   if (p.empty() || c.size() != p.size() || idx.size() % 3 != 0) return;
   for (uint32_t i : idx)
     if (i >= p.size()) return;
-  UiBatch& batch = BatchFor(nullptr);
+  UiBatch& batch = BatchFor(solid_);
   const auto base = uint32_t(list_.vertices.size());
   for (size_t i = 0; i < p.size(); ++i)
-    list_.vertices.push_back(
-        {p[i].x, p[i].y, 0, 0, Byte(c[i].r), Byte(c[i].g), Byte(c[i].b), Byte(c[i].a)});
+    list_.vertices.push_back({p[i].x, p[i].y, solidUv_.x, solidUv_.y, Byte(c[i].r), Byte(c[i].g),
+                              Byte(c[i].b), Byte(c[i].a)});
   for (uint32_t i : idx) list_.indices.push_back(base + i);
   batch.indexCount += uint32_t(idx.size());
 }

@@ -11,6 +11,12 @@ namespace rs {
 class UiMesh {
  public:
   explicit UiMesh(UiDrawList& list) : list_(list) {}
+  // Untextured shapes are drawn from this point of a texture (a solid white texel of the
+  // font atlas), so they batch with the text around them.
+  void SetSolid(const UiTexture* texture, Vec2 uv) {
+    solid_ = texture;
+    solidUv_ = uv;
+  }
   // A rectangle in screen pixels (top-left corner, y down); uv (0,0) is the texture's top-left.
   void Quad(const UiRect& screen, const UiRect& uv, Vec4 color, const UiTexture* texture);
   void Quad(const UiRect& screen, Vec4 color) { Quad(screen, {0, 0, 1, 1}, color, nullptr); }
@@ -26,6 +32,8 @@ class UiMesh {
  private:
   UiBatch& BatchFor(const UiTexture* texture);
   UiDrawList& list_;
+  const UiTexture* solid_ = nullptr;
+  Vec2 solidUv_{0.0f};
   int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/font.h"
 #include "platform/ui/mesh.h"
 
 namespace rs {
@@ -264,6 +265,7 @@ void UiSystem::LayoutNow() {
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
   UiMesh mesh(list);
+  if (UiFont& font = UiFont::Get(); font.Ready()) mesh.SetSolid(&font.atlas(), font.solidUv());
   for (const Canvas* c : CanvasesInOrder(scene_))
     DrawIn(c->gameObject(), mesh, 1.0f, true, UiRect{});
 }

@@ -40,6 +40,15 @@ TEST_F(DrawTest, ImagesDrawInOrderWithFillGroupAlphaAndTint) {
   UiDrawList l = Draw();
   // Both untextured quads share one batch: 12 indices, back first.
   ASSERT_EQ(l.batches.size(), 1u);
+  if (UiFont::Get().Ready()) {
+    // Drawn from a solid white texel of the font atlas, so text can join the batch.
+    const UiTexture& atlas = UiFont::Get().atlas();
+    EXPECT_EQ(l.batches[0].texture, &atlas);
+    const int px = int(l.vertices[0].u * float(atlas.width));
+    const int py = int(l.vertices[0].v * float(atlas.height));
+    const uint8_t* texel = &atlas.rgba[(size_t(py) * size_t(atlas.width) + size_t(px)) * 4];
+    EXPECT_EQ(texel[0] & texel[1] & texel[2] & texel[3], 255);
+  }
   EXPECT_EQ(l.batches[0].indexCount, 12u);
   ASSERT_EQ(l.vertices.size(), 8u);
   EXPECT_EQ(l.vertices[0].r, 255);
@@ -74,6 +83,12 @@ TEST_F(DrawTest, RadialFillAndTexturesMakeTheirOwnBatches) {
   EXPECT_NEAR(b.h, 100.0f, 0.01f);
   ring->fillAmount = 0.0f;
   EXPECT_TRUE(Draw().indices.empty());
+}
+
+TEST_F(DrawTest, ButtonsAndTheirLabelsShareOneBatch) {
+  if (!UiFont::Get().Ready()) GTEST_SKIP() << "the DejaVu font is not installed";
+  for (int i = 0; i < 5; ++i) MakeButton("b" + std::to_string(i), Vec2(300 + 300 * i, 500));
+  EXPECT_EQ(Draw().batches.size(), 1u);
 }
 
 TEST_F(DrawTest, TextDrawsGlyphQuadsFromTheAtlasInItsTagColours) {
