@@ -41,6 +41,8 @@ void MotoController::Start() {
   Controles = MobileController::instance;
   fWheelRb = motoGeometry.fPhysicsWheel->GetComponent<RigidBody>();
   rWheelRb = motoGeometry.rPhysicsWheel->GetComponent<RigidBody>();
+  // A parked bike rests on the tuned centre of mass too, not on its colliders' middle.
+  rb->SetCenterOfMass(centerOfMassOffset);
   rb->SetMaxAngularVelocity(INFINITY);
   fWheelRb->SetMaxAngularVelocity(INFINITY);
   rWheelRb->SetMaxAngularVelocity(INFINITY);

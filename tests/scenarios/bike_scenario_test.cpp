@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -57,7 +59,19 @@ class BikeScenario : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  void Step() { ASSERT_TRUE(session_->Step(kFrame)); }
+  void Step() {
+    ASSERT_TRUE(session_->Step(kFrame));
+    if (std::getenv("RS_BIKE_TRACE") && MobileController::instance &&
+        MobileController::instance->motoController) {
+      const MotoController& m = *MobileController::instance->motoController;
+      std::printf(
+          "t %.2f speed %.0f gear %d pitch %.1f wheelie %d W %d raw %.1f acc %.2f cd %.2f "
+          "pux %d damp %.1f dorm %d steer %.2f burn %d\n",
+          Time::time, m.speed, m.currGear, Pitch(m), m.isOnWheelie, m.wheelieInput,
+          m.rawCustomAccelerationAxis, m.customAccelerationAxis, m.cooldown, m.puxando,
+          m.targetAngularDamping, m.Dormiu, m.customSteerAxis, m.inBurnout);
+    }
+  }
   void Run(float seconds) {
     for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) Step();
   }
@@ -230,7 +244,9 @@ TEST_F(BikeScenario, ABurnoutSpinsAboutItsPivotWithSkidEffects) {
   Run(0.5f);
   const float turned = DeltaAngle(before, Yaw(bike));
   // Below speed 5: 55 x 1.2 = 66 degrees a second at full steering.
-  if (speedBefore < 5.0f && bike.speed < 5.0f) EXPECT_NEAR(turned / 0.5f, 66.0f, 12.0f);
+  if (speedBefore < 5.0f && bike.speed < 5.0f) {
+    EXPECT_NEAR(turned / 0.5f, 66.0f, 12.0f);
+  }
   EXPECT_GT(turned, 15.0f);
   // About the pivot: it barely moves while the bike swings round it.
   EXPECT_LT(glm::length(bike.BurnoutObject->transform()->position() - pivotBefore), 0.6f);

@@ -13,8 +13,11 @@
 
 #include "app/session.h"
 #include "core/log.h"
+#include "customisation/moto_customs_ref.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
+#include "platform/rendering/components.h"
+#include "platform/scene.h"
 #include "platform/store.h"
 
 namespace rs {
@@ -42,9 +45,15 @@ class ControlsScenario : public ::testing::Test {
 
   // Starts the "Game" scene, with the given stored layout (-1: no key stored).
   void Start(int controlMode = -1) {
-    if (controlMode >= 0) {
+    Start([controlMode](KeyValueStore& store) {
+      if (controlMode >= 0) store.SetInt("ControllMode", controlMode);
+    });
+  }
+  // Starts the "Game" scene on a save written beforehand.
+  void Start(const std::function<void(KeyValueStore&)>& seed) {
+    {
       auto store = KeyValueStore::Open((dir_ / "data" / "save.db").string());
-      store->SetInt("ControllMode", controlMode);
+      seed(*store);
       ASSERT_TRUE(store->Save());
     }
     Options o;
@@ -229,6 +238,38 @@ TEST_F(ControlsScenario, TrickArrowSlidesThePanelInAndOut) {
   // Rate 4 for half a second: most of the way back out, not all of it.
   EXPECT_GT(c["trickPanelHeight"].get<float>(), 450.0f);
   EXPECT_LT(c["trickPanelHeight"].get<float>(), 509.0f);
+}
+
+TEST_F(ControlsScenario, TheSpawnedBikeWearsItsStoredPaintAndParts) {
+  Start([](KeyValueStore& store) {
+    store.SetString("0_ColorPrimary", "255,0,0");
+    store.SetString("0_ColorSecondary", "12,34");  // unreadable: logged, slot left as it was
+    store.SetInt("0_Escapamento", 2);
+  });
+  MotoCustonsRef* bike = nullptr;
+  for (MotoCustonsRef* m : Scene::Active()->FindObjectsOfType<MotoCustonsRef>())
+    if (m->indexBike == 0) bike = m;
+  ASSERT_NE(bike, nullptr);
+  EXPECT_EQ(bike->atualpColor, Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(bike->atualtColor, Vec4(1.0f));  // absent: white
+  int red = 0;
+  for (MeshRenderer* r : bike->gameObject()->GetComponentsInChildren<MeshRenderer>())
+    for (const MaterialRef& m : r->materials())
+      if (m && m->name == "ColorPrimary") {
+        EXPECT_EQ(m->color, Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+        ++red;
+      }
+  EXPECT_GT(red, 0);
+  const Parts& exhausts = bike->modifications[1];
+  ASSERT_EQ(exhausts.PartName, "Escapamento");
+  for (int j = 0; j < int(exhausts.parts.size()); ++j)
+    EXPECT_EQ(exhausts.parts[j]->activeSelf(), j == 2) << j;
+  bool warned = false;
+  for (const Json& line : Dump()["log"])
+    warned =
+        warned || line.dump().find("Cor inválida em 0_ColorSecondary: 12,34") != std::string::npos;
+  EXPECT_TRUE(warned) << Dump()["log"].dump(1);
+  EXPECT_EQ(bike->atualsColor, Vec4(1.0f)) << "left as it was";
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ BikeEntry DefaultBike() {
   t.leanCurve = PolylineCurve({{-1, -32}, {0, 0}, {1, 32}});
   t.engineRPM = PolylineCurve({{0, 0}, {1, 0.6f}, {2, 1.0f}});
   t.fFriction = t.rFriction = Vec2(1.2f, 1.0f);
-  t.centerOfMassOffset = Vec3(0.0f, 0.1f, -0.45f);
+  t.centerOfMassOffset = Vec3(0.0f, 0.1f, -0.755f);
   t.wheelieAngularMultiplier = 4.0f;
   return e;
 }

@@ -18,10 +18,12 @@ namespace rs {
 
 namespace {
 
-// Share of the catalogue's mass in each wheel. The grip steps cancel a wheel's own sideways
-// velocity; the joint then shares it with the body, so the wheels must weigh enough against
-// the body for that to hold the bike in a turn.
-constexpr float kWheelMassShare = 0.25f;
+// Shares of the catalogue's mass in the wheels. The grip steps cancel a wheel's own sideways
+// velocity and the joint then shares it with the body, so the rear wheel must weigh enough
+// against the body to hold the tail in a turn; the front one stays light, as the wheelie's
+// lift has to raise it with the body.
+constexpr float kFrontWheelShare = 0.06f;
+constexpr float kRearWheelShare = 0.27f;
 
 AudioSource* AddSource(GameObject* obj, std::shared_ptr<const AudioClip> clip, bool loop,
                        float volume) {
@@ -80,11 +82,17 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
 
   // The body: a box over the wheels, clear of the ground by a hand.
   auto* rb = root->AddComponent<RigidBody>();
-  rb->SetMass(t.mass * (1.0f - 2.0f * kWheelMassShare));
-  const float wheelMass = t.mass * kWheelMassShare;
+  rb->SetMass(t.mass * (1.0f - kFrontWheelShare - kRearWheelShare));
   auto* box = root->AddComponent<BoxCollider>();
   box->SetCenter(Vec3(0.0f, 0.32f, 0.0f));
-  box->SetSize(Vec3(0.3f, 0.36f, L * 0.75f));
+  box->SetSize(Vec3(0.3f, 0.36f, L + 0.3f));
+  // The seated rider's volume: it also gives the body the pitch inertia of a bike with a
+  // rider on it, which the wheelie's lift (an angular acceleration of the body) works against
+  // the wheels with.
+  GameObject* rider = root->scene()->CreateGameObject("RiderVolume", root);
+  rider->transform()->SetLocalPosition(Vec3(0.0f, 1.0f, -0.1f));
+  auto* riderBox = rider->AddComponent<BoxCollider>();
+  riderBox->SetSize(Vec3(0.4f, 0.9f, 0.45f));
 
   const BikeMaterials mats = MakeBikeMaterials(e);
   BikePartGroups groups;
@@ -95,9 +103,9 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
       ModelPiece(root, "FrontVisualWheel", nullptr, nullptr, Vec3(0.0f, 0.0f, L * 0.5f), kIdentity);
   BuildWheelVisual(frontVisual, "FrontRim", r, e.look.style == "trail", mats);
   GameObject* front = PhysicsWheel(root, rb, "FrontPhysicsWheel", Vec3(0.0f, 0.0f, L * 0.5f), r,
-                                   wheelMass, t.fFriction, true);
+                                   t.mass * kFrontWheelShare, t.fFriction, true);
   GameObject* rear = PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r,
-                                  wheelMass, t.rFriction, false);
+                                  t.mass * kRearWheelShare, t.rFriction, false);
   BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
 
   // The burnout spins the bike about its front wheel; the smoke comes off the rear tyre.
