@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/session.h"
 #include "app/window_loop.h"
 #include "core/log.h"
@@ -57,11 +59,19 @@ TEST_F(WindowRunTest, WindowedRunSavesScreenshots) {
   const std::string shot = (dir / "script.png").string();
   std::ofstream(o.script) << "0.05 screenshot " << shot << "\n0.1 quit\n";
   o.screenshot = (dir / "last.png").string();
+  o.dump = (dir / "dump.json").string();
   {
     Session s(o);
     ASSERT_EQ(s.Start(), 0);
     EXPECT_EQ(RunWindowed(s), 0);
   }
+  // The dump tells what the last frame cost to draw.
+  const nlohmann::json dump = nlohmann::json::parse(std::ifstream(o.dump));
+  EXPECT_TRUE(dump["rendering"]["rendered"].get<bool>());
+  EXPECT_GT(dump["rendering"]["drawCalls"].get<int>(), 0);
+  EXPECT_GT(dump["rendering"]["triangles"].get<int>(), 1000);
+  EXPECT_EQ(dump["rendering"]["shadows"], "hard");
+  o.dump.clear();
   const RgbImage a = LoadPng(shot), b = LoadPng(o.screenshot);
   ASSERT_EQ(a.width, kWidth);
   ASSERT_EQ(a.height, kHeight);
