@@ -3,6 +3,7 @@
 #include "platform/dump.h"
 #include "platform/frame.h"
 #include "platform/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/ui.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_automation.h"
@@ -29,6 +30,7 @@ void InstallUi(Session& session) {
   loop.hooks.lateFrame.push_back([&loop](Scene& scene) {
     // Headless runs lay out and hit-test but draw nothing.
     if (loop.headless) return;
+    WantSdlTextInput(UiSystem::Of(scene).focused() != nullptr);
     UiDrawList& list = CurrentUiDrawList();
     list.Clear();
     UiSystem::Of(scene).BuildDrawList(list);

@@ -1,6 +1,7 @@
 #include "platform/input/sdl_input.h"
 
 #include <SDL_gamecontroller.h>
+#include <SDL_keyboard.h>
 #include <SDL_touch.h>
 
 #include <string>
@@ -110,6 +111,14 @@ float StickValue(Sint16 raw) {
 }
 
 }  // namespace
+
+void WantSdlTextInput(bool wanted) {
+  if (bool(SDL_IsTextInputActive()) == wanted) return;
+  if (wanted)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
 
 bool HandleSdlInputEvent(const SDL_Event& e, const SdlInputScreen& screen) {
   const float ppp = screen.pixelsPerPoint;

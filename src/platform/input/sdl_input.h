@@ -15,4 +15,8 @@ struct SdlInputScreen {
 // True when the event was input (and queued for the next frame).
 bool HandleSdlInputEvent(const SDL_Event& event, const SdlInputScreen& screen);
 
+// Asks for typed text (and, on a phone, the on-screen keyboard) while an input field is
+// focused, and stops asking when none is. Only changes cause calls into SDL.
+void WantSdlTextInput(bool wanted);
+
 }  // namespace rs

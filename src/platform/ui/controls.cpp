@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "platform/time.h"
 #include "platform/ui/ui_system.h"
 
 namespace rs {
@@ -148,8 +149,11 @@ void InputField::OnPointerClick(const PointerData&) {
 }
 
 void InputField::UpdateVisuals() {
-  if (textComponent) textComponent->text = text_;
-  if (placeholder) placeholder->gameObject()->SetActive(text_.empty());
+  // A caret blinks after the text while the field takes typing (real time: it blinks in a
+  // paused game too).
+  const bool caret = focused_ && std::fmod(Time::realtimeSinceStartup, 1.0) < 0.5;
+  if (textComponent) textComponent->text = caret ? text_ + "|" : text_;
+  if (placeholder) placeholder->gameObject()->SetActive(text_.empty() && !focused_);
 }
 
 void InputField::LateUpdate() {

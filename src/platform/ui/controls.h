@@ -73,8 +73,8 @@ class Slider : public Selectable {
 // A field that holds a whole number as typed text. Only digits are accepted.
 class InputField : public Selectable {
  public:
-  Ref<Text> textComponent;  // shows the text
-  Ref<Text> placeholder;    // shown while empty
+  Ref<Text> textComponent;  // shows the text, and a caret while focused
+  Ref<Text> placeholder;    // shown while empty and not focused
   int characterLimit = 9;   // digits; 0 for no limit
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
