@@ -265,11 +265,15 @@ TEST_F(ControlsScenario, TheSpawnedBikeWearsItsStoredPaintAndParts) {
   for (int j = 0; j < int(exhausts.parts.size()); ++j)
     EXPECT_EQ(exhausts.parts[j]->activeSelf(), j == 2) << j;
   bool warned = false;
-  for (const Json& line : Dump()["log"])
-    warned =
-        warned || line.dump().find("Cor inválida em 0_ColorSecondary: 12,34") != std::string::npos;
-  EXPECT_TRUE(warned) << Dump()["log"].dump(1);
-  EXPECT_EQ(bike->atualsColor, Vec4(1.0f)) << "left as it was";
+  const Json log = Dump()["log"];
+  for (const Json& line : log)
+    warned = warned || line["text"] == "Cor inválida em 0_ColorSecondary: 12,34";
+  EXPECT_TRUE(warned) << log.dump(1);
+  // The secondary paint is the one the bike had before the load: its template's.
+  for (MotoCustonsRef* m : Scene::Active()->FindObjectsOfType<MotoCustonsRef>(true))
+    if (m->indexBike == 0 && !m->gameObject()->activeInHierarchy()) {
+      EXPECT_EQ(bike->atualsColor, m->atualsColor);
+    }
 }
 
 }  // namespace
