@@ -30,6 +30,14 @@ std::string NoObject(const std::string& name) {
   return "no active UI object named '" + name + "'";
 }
 
+// The first active object of this name that is part of an interface (3D objects of the
+// same name are passed over).
+GameObject* FindUiObject(const Scene& scene, const std::string& name) {
+  for (GameObject* o : scene.objects())
+    if (o->name() == name && o->activeInHierarchy() && o->GetComponent<RectTransform>()) return o;
+  return nullptr;
+}
+
 // The text an object shows: its own label, an input field's text, or a button's label.
 const std::string* ShownText(const GameObject* obj, std::string& scratch) {
   if (const auto* t = obj->GetComponent<Text>()) {
@@ -116,8 +124,8 @@ void InstallUiScriptHandlers() {
       return {};
     }
     if (ui.Captured(finger)) return {};  // already held
-    GameObject* obj = scene->FindObject(name);
-    if (!obj || !obj->GetComponent<RectTransform>()) return NoObject(name);
+    GameObject* obj = FindUiObject(*scene, name);
+    if (!obj) return NoObject(name);
     if (!ElementOf(obj)) return "'" + name + "' takes no pointer events";
     ui.PointerDown(finger, obj);
     return {};
@@ -126,8 +134,8 @@ void InstallUiScriptHandlers() {
   h.tap = [](const std::string& name) -> std::string {
     Scene* scene = Scene::Active();
     if (!scene) return NoScene();
-    GameObject* obj = scene->FindObject(name);
-    if (!obj || !obj->GetComponent<RectTransform>()) return NoObject(name);
+    GameObject* obj = FindUiObject(*scene, name);
+    if (!obj) return NoObject(name);
     if (!ElementOf(obj)) return "'" + name + "' takes no pointer events";
     UiSystem& ui = UiSystem::Of(*scene);
     const int finger = ScriptFingerFor(name);
@@ -179,7 +187,7 @@ void InstallUiScriptHandlers() {
   h.type = [](const std::string& name, const std::string& text) -> std::string {
     Scene* scene = Scene::Active();
     if (!scene) return NoScene();
-    GameObject* obj = scene->FindObject(name);
+    GameObject* obj = FindUiObject(*scene, name);
     InputField* f = obj ? obj->GetComponent<InputField>() : nullptr;
     if (!f) return "no active input field named '" + name + "'";
     if (!f->IsInteractable()) return "the input field '" + name + "' is not interactable";

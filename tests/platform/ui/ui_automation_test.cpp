@@ -18,6 +18,7 @@ class AutomationTest : public UiTest {
 };
 
 TEST_F(AutomationTest, PressAndReleaseHoldByNameWithOneFingerEach) {
+  scene.CreateGameObject("forward");  // a 3D object of the same name, made first
   Button* fwd = MakeButton("forward", Vec2(1600, 200));
   Button* clutch = MakeButton("Cluth", Vec2(1300, 200));
   int clicks = 0;
