@@ -32,6 +32,8 @@ void InstallRendering(Session& session) {
     out["rendered"] = Renderer::Current() != nullptr;
     out["drawCalls"] = s.drawCalls;
     out["triangles"] = s.triangles;
+    out["shadowDrawCalls"] = s.shadowCasters;
+    out["uiDrawCalls"] = s.uiDrawCalls;
     out["shadows"] = QualitySettings::shadows == ShadowQuality::Disable ? "off" : "hard";
     out["shadowResolution"] =
         QualitySettings::shadowResolution == ShadowResolution::High ? "high" : "low";

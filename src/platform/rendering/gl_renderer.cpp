@@ -1003,6 +1003,7 @@ class GlRenderer final : public Renderer {
       gl::DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(b.firstIndex) * 4));
       ++stats_.drawCalls;
+      ++stats_.uiDrawCalls;
       stats_.triangles += b.indexCount / 3;
     }
     if (scissor) gl::Disable(GL_SCISSOR_TEST);

@@ -16,6 +16,7 @@ struct RenderStats {
   int drawCalls = 0;  // every draw call of the frame: shadow, scene, particles, effects, UI
   size_t triangles = 0;
   int shadowCasters = 0;      // draws into the shadow map
+  int uiDrawCalls = 0;        // the interface's batches
   double milliseconds = 0.0;  // CPU time of the last Render call, GL work included up to the
                               // point the driver returned (llvmpipe renders synchronously)
   // The last frame rendered by any renderer.
