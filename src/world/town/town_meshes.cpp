@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <deque>
 
 #include "platform/rendering/components.h"
 #include "platform/rendering/material.h"
@@ -39,7 +39,8 @@ std::shared_ptr<Texture> WindowTexture() {
   return t;
 }
 
-// One merged mesh per material.
+// One merged mesh per material. A deque, so the mesh one Get returned stays put while the
+// next Get adds another (a box's walls and its roof go to two meshes in one call).
 class MeshSet {
  public:
   Mesh& Get(const MaterialRef& m) {
@@ -48,10 +49,10 @@ class MeshSet {
     parts_.emplace_back(m, Mesh());
     return parts_.back().second;
   }
-  std::vector<std::pair<MaterialRef, Mesh>>& parts() { return parts_; }
+  std::deque<std::pair<MaterialRef, Mesh>>& parts() { return parts_; }
 
  private:
-  std::vector<std::pair<MaterialRef, Mesh>> parts_;
+  std::deque<std::pair<MaterialRef, Mesh>> parts_;
 };
 
 // A quad facing `outward`, whichever way round the corners come.
