@@ -15,12 +15,14 @@
 #include "app/session.h"
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
+#include "bike/ride_rules.h"
 #include "bike/wheelie_rules.h"
 #include "controls/mobile_controller.h"
 #include "core/log.h"
 #include "platform/audio.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
+#include "platform/frame.h"
 #include "platform/physics.h"
 #include "platform/rendering/particles.h"
 #include "platform/scene.h"
@@ -66,10 +68,10 @@ class BikeScenario : public ::testing::Test {
       const MotoController& m = *MobileController::instance->motoController;
       std::printf(
           "t %.2f speed %.0f gear %d pitch %.1f wheelie %d W %d raw %.1f acc %.2f cd %.2f "
-          "pux %d damp %.1f dorm %d steer %.2f burn %d\n",
+          "pux %d damp %.1f dorm %d steer %.2f burn %d yaw %.1f\n",
           Time::time, m.speed, m.currGear, Pitch(m), m.isOnWheelie, m.wheelieInput,
           m.rawCustomAccelerationAxis, m.customAccelerationAxis, m.cooldown, m.puxando,
-          m.targetAngularDamping, m.Dormiu, m.customSteerAxis, m.inBurnout);
+          m.targetAngularDamping, m.Dormiu, m.customSteerAxis, m.inBurnout, Yaw(m));
     }
   }
   void Run(float seconds) {
@@ -233,28 +235,42 @@ TEST_F(BikeScenario, SteeringTurnsTheHeadingAndLeansIn) {
 TEST_F(BikeScenario, ABurnoutSpinsAboutItsPivotWithSkidEffects) {
   StartEngine();
   MotoController& bike = Bike(0);
-  RideUpTo(3.0f);
+  RideUpTo(12.0f);
+  // Forward stays held: the burnout button cuts its throttle, the bike rolls on and spins.
+  Press("forward");
   Press("burnout");
   Stick(1.0f, 0.0f);
-  // The controls write inBurnout only above speed 1; let the steering build up.
-  ASSERT_TRUE(RunUntil([&] { return bike.inBurnout && bike.customSteerAxis > 0.95f; }, 2.0f));
-  const Vec3 pivotBefore = bike.BurnoutObject->transform()->position();
-  const float before = Yaw(bike);
-  const float speedBefore = bike.speed;
-  Run(0.5f);
-  const float turned = DeltaAngle(before, Yaw(bike));
-  // Below speed 5: 55 x 1.2 = 66 degrees a second at full steering.
-  if (speedBefore < 5.0f && bike.speed < 5.0f) {
-    EXPECT_NEAR(turned / 0.5f, 66.0f, 12.0f);
-  }
-  EXPECT_GT(turned, 15.0f);
-  // About the pivot: it barely moves while the bike swings round it.
-  EXPECT_LT(glm::length(bike.BurnoutObject->transform()->position() - pivotBefore), 0.6f);
+  ASSERT_TRUE(RunUntil([&] { return bike.inBurnout && bike.customSteerAxis > 0.5f; }, 1.0f));
   EXPECT_TRUE(bike.skidSound->isPlaying());
   EXPECT_TRUE(bike.skidParticle->isPlaying());
+  const Vec3 pivotBefore = bike.BurnoutObject->transform()->position();
+  const Vec3 frontBefore = bike.motoGeometry.fPhysicsWheel->transform()->position();
+  const float before = Yaw(bike);
+  const Vec3 rightBefore = bike.transform()->right();
+  // Expected turn: each step's rate at that step's speed and steering (66 deg/s at full
+  // steering up to speed 5), for as long as the burnout lasts.
+  float expected = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    const bool spinning = bike.inBurnout && bike.speed > 0.1f;
+    const float rate = BurnoutTurnRate(bike.speed, bike.customSteerAxis);
+    Step();
+    if (spinning) expected += rate * 0.02f * float(session_->loop().lastFixedSteps());
+  }
+  const float turned = DeltaAngle(before, Yaw(bike));
+  EXPECT_GT(expected, 15.0f);
+  // The spin is the burnout's own; the wheels' grip adds a little on top.
+  EXPECT_NEAR(turned, expected, 0.3f * expected);
+  // About the pivot at the rear tyre: sideways, the front swings out while the pivot stays.
+  const float pivotSide =
+      glm::dot(bike.BurnoutObject->transform()->position() - pivotBefore, rightBefore);
+  const float frontSide =
+      glm::dot(bike.motoGeometry.fPhysicsWheel->transform()->position() - frontBefore, rightBefore);
+  EXPECT_GT(frontSide, 0.3f) << "the front swings to the right";
+  EXPECT_LT(std::fabs(pivotSide), 0.5f * frontSide);
   Release("burnout");
+  Release("forward");
   Stick(0.0f, 0.0f);
-  Run(0.1f);
+  Run(0.2f);
   EXPECT_FALSE(bike.skidSound->isPlaying());
   EXPECT_FALSE(bike.skidParticle->isPlaying());
 }

@@ -108,12 +108,13 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
                                   t.mass * kRearWheelShare, t.rFriction, false);
   BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
 
-  // The burnout spins the bike about its front wheel; the smoke comes off the rear tyre.
+  // The burnout swings the bike about its rear tyre's contact, where the wheel is held and
+  // the smoke comes off.
   GameObject* burnout =
-      ModelPiece(root, "BurnoutPivot", nullptr, nullptr, Vec3(0.0f, -r, L * 0.5f), kIdentity);
+      ModelPiece(root, "BurnoutPivot", nullptr, nullptr, Vec3(0.0f, -r, -L * 0.5f), kIdentity);
   AddSource(burnout, clips.skid, true, 0.8f);
   GameObject* smoke =
-      ModelPiece(burnout, "SkidSmoke", nullptr, nullptr, Vec3(0.0f, 0.05f, -L), kIdentity);
+      ModelPiece(burnout, "SkidSmoke", nullptr, nullptr, Vec3(0.0f, 0.05f, -0.1f), kIdentity);
   smoke->AddComponent<ParticleSystem>(ParticleSettings::SkidSmoke());
 
   // The tail scrape: behind and below the rear wheel, touching only on a steep wheelie.
