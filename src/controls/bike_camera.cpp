@@ -96,9 +96,13 @@ void BikeCamera::HandleDrag() {
         case TouchPhase::Began:
           touchStartPos = touch.position;
           isTouching = true;
+          dragFinger_ = touch.fingerId;
           break;
         case TouchPhase::Moved:
-          if (isTouching) {
+          // Only the finger that started the drag moves it: a drag whose finger lifted
+          // outside the area leaves isTouching set, and another finger sliding in must not
+          // turn the view by the whole gap between the two.
+          if (isTouching && touch.fingerId == dragFinger_) {
             smoothTouchRotation =
                 DragRotation(smoothTouchRotation, touch.position - touchStartPos, cameraLimit);
             touchStartPos = touch.position;
@@ -119,7 +123,8 @@ void BikeCamera::HandleDrag() {
   if (Input::GetMouseButtonDown(0) && InTouchArea(mouse)) {
     touchStartPos = mouse;
     isTouching = true;
-  } else if (Input::GetMouseButton(0) && isTouching) {
+    dragFinger_ = Input::kMouseFingerId;
+  } else if (Input::GetMouseButton(0) && isTouching && dragFinger_ == Input::kMouseFingerId) {
     smoothTouchRotation = DragRotation(smoothTouchRotation, mouse - touchStartPos, cameraLimit);
     touchStartPos = mouse;
   } else if (Input::GetMouseButtonUp(0)) {

@@ -86,6 +86,7 @@ class BikeCamera : public Component {
   void ShowFirstVisionObjects(bool show);
   void RefreshBikeRigidbody();
 
+  int dragFinger_ = -1;                     // the finger whose Began started the drag
   const Transform* lookedUpFor_ = nullptr;  // the target bikeRigidbody was found for
   GameObject* rigidbodyOwner_ = nullptr;    // to notice the body's object being destroyed
 };

@@ -139,6 +139,22 @@ TEST_F(CameraFixture, DragsCountOnlyInsideTheTouchAreaAndPitchIsClamped) {
   EXPECT_FALSE(view->isTouching);
 }
 
+TEST_F(CameraFixture, ADragWhoseFingerLiftedOutsideDoesNotJumpWhenAnotherFingerSlidesIn) {
+  Input::FeedTouch(1, TouchPhase::Began, {800.0f, 500.0f});
+  Frame();
+  Input::FeedTouch(1, TouchPhase::Moved, {1200.0f, 500.0f});  // out of the area
+  Frame();
+  Input::FeedTouch(1, TouchPhase::Ended, {1200.0f, 500.0f});  // its end is not seen
+  Frame();
+  EXPECT_TRUE(view->isTouching);
+  // A finger that went down outside and slides in is not the drag's.
+  Input::FeedTouch(2, TouchPhase::Began, {1500.0f, 900.0f});
+  Frame();
+  Input::FeedTouch(2, TouchPhase::Moved, {100.0f, 900.0f});
+  Frame();
+  EXPECT_EQ(view->smoothTouchRotation, Vec2(0.0f));
+}
+
 TEST_F(CameraFixture, PinchNeedsExactlyTwoFingersInTheArea) {
   auto pinch = [&](std::initializer_list<Vec2> from, std::initializer_list<Vec2> to) {
     int id = 10;
