@@ -1,9 +1,9 @@
 // ConfigurableJoint on Bullet's six-axis spring constraint.
 //
 // Axis order in Bullet: 0-2 linear x, y, z, 3-5 angular x, y, z of the joint frame. A lower
-// limit above the upper frees an axis, equal limits lock it. A soft linear limit (spring > 0)
-// becomes the limit rows' ERP and CFM: for a spring k and damper c solved at step h,
-// ERP = h k / (h k + c) and CFM = 1 / (h (h k + c)).
+// limit above the upper frees an axis, equal limits lock it. Bullet keeps the hard limits and
+// locks; a soft linear limit (limit spring > 0) and the positional drives are our own implicit
+// springs applied before every substep, which stay stable however stiff the scene makes them.
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +62,8 @@ void PhysicsWorld::State::DestroyJoint(JointRecord& j) {
   for (PhysicsBody* b : {j.a, j.b})
     if (b) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), &j), b->joints.end());
   j.constraint.reset();
+  // The broadphase kept no pair for the joined bodies; a fresh proxy lets them meet again.
+  if (j.a && j.a->inWorld) ReaddObject(j.a->body.get(), true);
   j.a = j.b = nullptr;
 }
 
@@ -171,26 +173,33 @@ void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float /*substep*/) 
   angular(5, cj.angularZMotion, -std::abs(cj.angularZLimit.limit), std::abs(cj.angularZLimit.limit),
           cj.angularZLimit.bounciness);
 
-  auto drive = [&c](int axis, const JointDrive& dr, float target) {
-    const bool on = dr.positionSpring > 0.0f || dr.positionDamper > 0.0f;
-    c.enableSpring(axis, on);
-    if (!on) return;
-    c.setStiffness(axis, std::max(dr.positionSpring, 0.0f), false);
-    c.setDamping(axis, std::max(dr.positionDamper, 0.0f), false);
-    c.setEquilibriumPoint(axis, target);
-  };
-  drive(1, cj.yDrive, cj.targetPosition.y);
-  drive(3, cj.angularXDrive, AngleAboutX(cj.targetRotation));
+  // The drives are our own implicit springs (JointSprings); Bullet's explicit ones blow up
+  // on light bodies with stiff springs.
+  c.enableSpring(1, false);
+  c.enableSpring(3, false);
 }
 
-void PhysicsWorld::State::SoftLimits(JointRecord& j, float h) {
+namespace {
+
+// Impulse of an implicit spring and damper on a relative coordinate: with x' = x + h v' and
+// v' = v + impulse * inv, impulse = -h (k x + (h k + c) v) / (1 + h (h k + c) inv). Stable for
+// any stiffness and damping.
+float SpringImpulse(float x, float v, float k, float c, float inv, float h) {
+  return -h * (k * x + (h * k + c) * v) / (1.0f + h * (h * k + c) * inv);
+}
+
+}  // namespace
+
+void PhysicsWorld::State::JointSprings(JointRecord& j, float h) {
   if (!j.constraint || !j.a) return;
   ConfigurableJoint& cj = *j.joint;
-  const float k = cj.linearLimitSpring.spring;
-  if (!(k > 0.0f)) return;
-  const float c = std::max(cj.linearLimitSpring.damper, 0.0f);
-  const float limit = std::max(cj.linearLimit.limit, 0.0f);
-  const JointMotion linear[3] = {cj.xMotion, cj.yMotion, cj.zMotion};
+  const float limitK = cj.linearLimitSpring.spring;
+  const bool softLimits = limitK > 0.0f;
+  const JointDrive& yd = cj.yDrive;
+  const JointDrive& xd = cj.angularXDrive;
+  const bool yDrive = yd.positionSpring > 0.0f || yd.positionDamper > 0.0f;
+  const bool xDrive = xd.positionSpring > 0.0f || xd.positionDamper > 0.0f;
+  if (!softLimits && !yDrive && !xDrive) return;
   btGeneric6DofSpring2Constraint& con = *j.constraint;
   con.calculateTransforms();
   const btTransform& fa = con.getCalculatedTransformA();
@@ -199,25 +208,67 @@ void PhysicsWorld::State::SoftLimits(JointRecord& j, float h) {
   btRigidBody* b = j.b ? j.b->body.get() : nullptr;
   const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
   const btVector3 rb = b ? fb.getOrigin() - b->getCenterOfMassPosition() : btVector3(0, 0, 0);
-  for (int i = 0; i < 3; ++i) {
-    if (linear[i] != JointMotion::Limited) continue;
-    const btVector3 n = fb.getBasis().getColumn(i);
-    const float x = (fa.getOrigin() - fb.getOrigin()).dot(n);
-    const float excess = x > limit ? x - limit : x < -limit ? x + limit : 0.0f;
-    if (excess == 0.0f) continue;
+
+  // Along frame axis i: offset of A's anchor from B's, relative speed, inverse effective mass.
+  auto linearRow = [&](int i, float& x, float& v, float& inv, btVector3& n) {
+    n = fb.getBasis().getColumn(i);
+    x = (fa.getOrigin() - fb.getOrigin()).dot(n);
     btVector3 vel = a.getVelocityInLocalPoint(ra);
     if (b) vel -= b->getVelocityInLocalPoint(rb);
-    const float v = vel.dot(n);
-    float inv = a.getInvMass() + ra.cross(n).dot(a.getInvInertiaTensorWorld() * ra.cross(n));
+    v = vel.dot(n);
+    inv = a.getInvMass() + ra.cross(n).dot(a.getInvInertiaTensorWorld() * ra.cross(n));
     if (b) inv += b->getInvMass() + rb.cross(n).dot(b->getInvInertiaTensorWorld() * rb.cross(n));
-    if (!(inv > 0.0f)) continue;
-    // Implicit spring and damper on the excess: stable for any stiffness at this step.
-    float impulse = -h * (k * excess + (h * k + c) * v) / (1.0f + h * (h * k + c) * inv);
-    // A limit pushes back in, never pulls out.
-    if (excess > 0.0f) impulse = std::min(impulse, 0.0f);
-    if (excess < 0.0f) impulse = std::max(impulse, 0.0f);
+  };
+  auto pushLinear = [&](const btVector3& n, float impulse) {
     a.applyImpulse(n * impulse, ra);
     if (b) b->applyImpulse(-n * impulse, rb);
+  };
+
+  if (softLimits) {
+    const float c = std::max(cj.linearLimitSpring.damper, 0.0f);
+    const float limit = std::max(cj.linearLimit.limit, 0.0f);
+    const JointMotion linear[3] = {cj.xMotion, cj.yMotion, cj.zMotion};
+    for (int i = 0; i < 3; ++i) {
+      if (linear[i] != JointMotion::Limited) continue;
+      float x, v, inv;
+      btVector3 n;
+      linearRow(i, x, v, inv, n);
+      const float excess = x > limit ? x - limit : x < -limit ? x + limit : 0.0f;
+      if (excess == 0.0f || !(inv > 0.0f)) continue;
+      float impulse = SpringImpulse(excess, v, limitK, c, inv, h);
+      // A limit pushes back in, never pulls out.
+      impulse = excess > 0.0f ? std::min(impulse, 0.0f) : std::max(impulse, 0.0f);
+      pushLinear(n, impulse);
+    }
+  }
+  if (yDrive && cj.yMotion != JointMotion::Locked) {
+    float x, v, inv;
+    btVector3 n;
+    linearRow(1, x, v, inv, n);
+    if (inv > 0.0f) {
+      float impulse = SpringImpulse(x - cj.targetPosition.y, v, std::max(yd.positionSpring, 0.0f),
+                                    std::max(yd.positionDamper, 0.0f), inv, h);
+      const float most = std::max(yd.maximumForce, 0.0f) * h;
+      pushLinear(n, std::clamp(impulse, -most, most));
+    }
+  }
+  if (xDrive && cj.angularXMotion != JointMotion::Locked) {
+    const btVector3 axis = fb.getBasis().getColumn(0);
+    const btQuaternion rel = fb.getRotation().inverse() * fa.getRotation();
+    const float angle = 2.0f * std::atan2(rel.x(), rel.w());
+    btVector3 w = a.getAngularVelocity();
+    if (b) w -= b->getAngularVelocity();
+    float inv = axis.dot(a.getInvInertiaTensorWorld() * axis);
+    if (b) inv += axis.dot(b->getInvInertiaTensorWorld() * axis);
+    if (inv > 0.0f) {
+      float impulse = SpringImpulse(angle - AngleAboutX(cj.targetRotation), w.dot(axis),
+                                    std::max(xd.positionSpring, 0.0f),
+                                    std::max(xd.positionDamper, 0.0f), inv, h);
+      const float most = std::max(xd.maximumForce, 0.0f) * h;
+      impulse = std::clamp(impulse, -most, most);
+      a.applyTorqueImpulse(axis * impulse);
+      if (b) b->applyTorqueImpulse(-axis * impulse);
+    }
   }
 }
 

@@ -38,6 +38,11 @@ struct LayerFilter : btOverlapFilterCallback {
       const bool dyn1 = t1->body && t1->slot < 0 && !t1->body->kinematic;
       if (!dyn0 && !dyn1) return false;  // solids need a dynamic side
     }
+    // Bodies joined by a joint never touch: no pair for the broadphase to keep.
+    if (t0->body && t1->body && t0->slot < 0 && t1->slot < 0)
+      for (const JointRecord* j : t0->body->joints)
+        if ((j->a == t0->body && j->b == t1->body) || (j->b == t0->body && j->a == t1->body))
+          return false;
     return st->LayersTouch(t0->layerBits, t1->layerBits);
   }
 };
@@ -459,6 +464,9 @@ void PhysicsWorld::State::AddBody(RigidBody* rb) {
   b.body->setSleepingThresholds(0, 0);
   b.body->setActivationState(DISABLE_DEACTIVATION);
   b.body->setDamping(0, 0);
+  // No gyroscopic term: Bullet's implicit one breaks down on a body whose inertia is zeroed
+  // about a frozen axis (and the game's tuning never counted on it).
+  b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
   int flags = b.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
@@ -718,7 +726,7 @@ void PhysicsWorld::State::ApplyForces(float dt) {
 }
 
 void PhysicsWorld::State::PreSubstep(int k, int n) {
-  for (JointRecord* j : joints) SoftLimits(*j, substep);
+  for (JointRecord* j : joints) JointSprings(*j, substep);
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
     btRigidBody& r = *b.body;

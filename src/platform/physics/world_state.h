@@ -178,7 +178,8 @@ struct PhysicsWorld::State {
   void DestroyJoint(JointRecord& j);
   void ApplyJointFrames(JointRecord& j);
   void ApplyJointSettings(JointRecord& j, float substep);
-  void SoftLimits(JointRecord& j, float substep);
+  // Soft linear limits and the positional drives, as implicit springs, every substep.
+  void JointSprings(JointRecord& j, float substep);
 
   // Stepping.
   void Step(float dt, int substeps);

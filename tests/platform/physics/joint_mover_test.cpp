@@ -65,6 +65,11 @@ TEST(ConfigurableJointTest, PositionalDrivesPullBackToTheTarget) {
   f.Simulate(3.0f);
   EXPECT_NEAR(body->transform()->position().y, 2.0f, 0.005f);
 
+  // Under gravity it sags by m g / k = 1 * 9.81 / 1000 = 9.8 mm.
+  Physics::gravity = Vec3(0.0f, -9.81f, 0.0f);
+  f.Simulate(3.0f);
+  EXPECT_NEAR(body->transform()->position().y, 2.0f - 0.00981f, 0.0005f);
+
   // The swing arm's hinge: angular x free, held by the angular-x drive.
   PhysicsFixture g;
   Physics::gravity = Vec3(0.0f);
@@ -118,6 +123,44 @@ TEST(ConfigurableJointTest, JoinedBodiesMoveTogetherUntilTheJointIsRemoved) {
   f.scene.ProcessDestroys(0.0);
   f.Simulate(2.0f);
   EXPECT_NEAR(b->transform()->position().y - a->transform()->position().y, 1.0f, 0.05f);
+}
+
+TEST(ConfigurableJointTest, BikeLikeRigSettlesOnItsSpringsWithAFrozenRoll) {
+  PhysicsFixture f;
+  f.Ground();
+  const Vec3 pos(0.0f, 0.7f, 0.0f);
+  GameObject* bike = f.Box("bike", pos, Vec3(0.3f, 0.4f, 1.2f), 180.0f);
+  RigidBody* body = bike->GetComponent<RigidBody>();
+  body->SetConstraints(kFreezeRotationZ);  // the inertia about z is zero: no gyroscopic blow-up
+  auto part = [&](const char* name, Vec3 at, float mass) {
+    GameObject* p = f.Sphere(name, pos + at, 0.32f, mass);
+    auto* j = p->AddComponent<ConfigurableJoint>();
+    j->connectedBody = body;
+    j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+    j->angularXMotion = j->angularYMotion = j->angularZMotion = JointMotion::Locked;
+    return j;
+  };
+  ConfigurableJoint* fork = part("fork", Vec3(0.0f, -0.35f, 0.75f), 12.0f);
+  fork->yMotion = JointMotion::Limited;
+  fork->linearLimit.limit = 0.01f;
+  fork->linearLimitSpring = {6000.0f, 500.0f};
+  fork->yDrive = {20000.0f, 1500.0f, INFINITY};
+  ConfigurableJoint* arm = part("arm", Vec3(0.0f, -0.35f, -0.75f), 15.0f);
+  arm->anchor = Vec3(0.0f, 0.0f, 0.5f);
+  arm->angularXMotion = JointMotion::Free;
+  arm->angularXDrive = {20000.0f, 1000.0f, INFINITY};
+  f.Simulate(3.0f);
+  for (const char* name : {"bike", "fork", "arm"}) {
+    GameObject* go = f.scene.FindObject(name);
+    EXPECT_LT(glm::length(go->GetComponent<RigidBody>()->velocity()), 0.1f) << name;
+    EXPECT_GT(go->transform()->position().y, 0.25f) << name;
+    EXPECT_LT(go->transform()->position().y, 0.75f) << name;
+    EXPECT_NEAR(go->transform()->position().x, 0.0f, 0.05f) << name;
+  }
+  // The fork sits within its 1 cm limit plus what the soft limit lets through.
+  const Vec3 local =
+      bike->transform()->InverseTransformPoint(f.scene.FindObject("fork")->transform()->position());
+  EXPECT_NEAR(local.y, -0.35f, 0.1f);
 }
 
 struct MoverWorld : PhysicsFixture {
