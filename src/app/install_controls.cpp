@@ -24,7 +24,7 @@ Json CameraDump() {
               {"targetRotation", {view->smoothTouchRotation.x, view->smoothTouchRotation.y}}};
 }
 
-// The layout and what the controls wrote into the ridden bike in the last step.
+// The layout and what the controls wrote into the ridden bike (or the driven car).
 Json ControlsDump() {
   const MobileController* c = MobileController::instance;
   if (!c) return nullptr;
@@ -41,6 +41,11 @@ Json ControlsDump() {
                        {"rawCustomAccelerationAxis", bike->rawCustomAccelerationAxis},
                        {"wheelieInput", bike->wheelieInput},
                        {"inBurnout", bike->inBurnout}};
+  }
+  if (const CarInputs* car = c->carInputs) {
+    out["car"] = Json{{"accelerationInput", car->accelerationInput},
+                      {"steeringInput", car->steeringInput},
+                      {"handbrakeInput", car->handbrakeInput}};
   }
   return out;
 }
