@@ -56,6 +56,9 @@ class Text : public Graphic {
   bool richText = true;  // <color=#RRGGBB>...</color>
   bool wrap = true;      // break lines at the rectangle's width
   float lineSpacing = 1.0f;
+  // A drop shadow under the glyphs for text over the 3D view; alpha 0 (the default) is none.
+  Vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+  Vec2 shadowOffset{2.0f, -2.0f};  // canvas units, y up
 
   Text() { raycastTarget = false; }
   // The text without colour tags.

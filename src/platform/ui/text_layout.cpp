@@ -96,6 +96,15 @@ void Text::Fill(UiMesh& mesh, float alpha) const {
   if (!rt || text.empty() || !UiFont::Get().Ready()) return;
   const TextLayout layout = LayoutText(*this, rt->screenRect(), rt->pixelScale().y);
   const Vec4 base = DrawColor(alpha);
+  const UiTexture* atlas = &UiFont::Get().atlas();
+  if (shadowColor.a > 0.0f) {
+    const Vec2 k = rt->pixelScale();
+    const Vec2 d(shadowOffset.x * k.x, -shadowOffset.y * k.y);  // screen y grows downwards
+    Vec4 sc = shadowColor;
+    sc.a *= base.a;
+    for (const PlacedGlyph& g : layout.glyphs)
+      mesh.Quad({g.screen.x + d.x, g.screen.y + d.y, g.screen.w, g.screen.h}, g.uv, sc, atlas);
+  }
   for (const PlacedGlyph& g : layout.glyphs) {
     Vec4 c = base;
     if (g.color) c = Vec4(Vec3(*g.color) * Vec3(tint), g.color->a * base.a);

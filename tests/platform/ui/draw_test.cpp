@@ -102,6 +102,17 @@ TEST_F(DrawTest, TextDrawsGlyphQuadsFromTheAtlasInItsTagColours) {
   EXPECT_EQ(l.vertices[0].r, 255);
   EXPECT_EQ(l.vertices[4].g, 255);
   EXPECT_EQ(l.vertices[4].r, 0);
+
+  // A shadow draws every glyph first, offset 3 units right and down (2 px each here).
+  t->shadowColor = Vec4(0, 0, 0, 0.5f);
+  t->shadowOffset = Vec2(3, -3);
+  const UiDrawList s = Draw();
+  ASSERT_EQ(s.vertices.size(), 16u);
+  EXPECT_EQ(s.vertices[0].a, 128);
+  EXPECT_EQ(s.vertices[0].r, 0);
+  EXPECT_FLOAT_EQ(s.vertices[0].x - s.vertices[8].x, 2.0f);
+  EXPECT_FLOAT_EQ(s.vertices[0].y - s.vertices[8].y, 2.0f);
+  EXPECT_EQ(s.vertices[8].r, 255);
 }
 
 TEST_F(DrawTest, AMaskClipsItsChildrenInDrawingAndInHits) {
