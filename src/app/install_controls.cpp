@@ -28,7 +28,8 @@ Json CameraDump() {
 Json ControlsDump() {
   const MobileController* c = MobileController::instance;
   if (!c) return nullptr;
-  Json out{{"IsOnArrows", c->IsOnArrows},
+  Json out{{"enabled", c->enabled()},
+           {"IsOnArrows", c->IsOnArrows},
            {"manobrasToggle", c->manobrasToggle},
            {"riding", c->motoController && c->motoController->inMoto}};
   if (c->buttonsManobras)

@@ -240,6 +240,25 @@ TEST_F(ControlsScenario, TrickArrowSlidesThePanelInAndOut) {
   EXPECT_LT(c["trickPanelHeight"].get<float>(), 509.0f);
 }
 
+TEST_F(ControlsScenario, RidingFromTheKeyboardHandsOverUntilTheNextTouch) {
+  Start();
+  StartEngine();
+  ASSERT_EQ(Automation().key("w", true), "");
+  Run(3.0f);
+  EXPECT_FALSE(Dump()["controls"]["enabled"].get<bool>());
+  EXPECT_GT(Ridden()["speed"].get<float>(), 5.0f);  // the bike's own keyboard input drives
+  ASSERT_EQ(Automation().key("w", false), "");
+  // A finger on the screen gives the touch controls back.
+  ASSERT_EQ(Automation().touch(3, "began", 960.0f, 400.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(3, "ended", 960.0f, 400.0f), "");
+  Run(0.1f);
+  EXPECT_TRUE(Dump()["controls"]["enabled"].get<bool>());
+  Press("forward", true);
+  Run(0.1f);
+  EXPECT_EQ(Inputs()["rawCustomAccelerationAxis"].get<float>(), 2.0f);
+}
+
 TEST_F(ControlsScenario, TheSpawnedBikeWearsItsStoredPaintAndParts) {
   Start([](KeyValueStore& store) {
     store.SetString("0_ColorPrimary", "255,0,0");

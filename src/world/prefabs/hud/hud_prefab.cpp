@@ -7,6 +7,7 @@
 // and camera buttons and the trick panel, which slides down from the top-right corner.
 
 #include "controls/bike_camera.h"
+#include "controls/keyboard_hand_over.h"
 #include "controls/mobile_controller.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -196,6 +197,8 @@ void AddControlsAndHud(Scene& scene) {
   // The layer is complete: these are the colours the drone view's fade restores.
   c->SaveColors();
 
+  // Riding from the keyboard hands the bike its own keyboard input.
+  root->AddComponent<KeyboardHandOver>();
   // Until riders exist, a stand-in seats the player on the bike the scene spawns.
   root->AddComponent<SeatedRider>();
 }
