@@ -67,7 +67,9 @@
   X(PFNGLREADPIXELSPROC, ReadPixels)                           \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                           \
-  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)
+  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                         \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)
 
 namespace rs::gl {
 #define RS_GL_DECLARE(type, name) extern type name;

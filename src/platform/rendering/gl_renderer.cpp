@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +34,13 @@ const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -42,9 +48,9 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(mat3(uNormalMatrix) * aNormal);
+  vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vUv = aUv;
   vShadow = uLightViewProj * world;
   gl_Position = uViewProj * world;
@@ -113,9 +119,12 @@ void main() {
 
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFragment = R"(
@@ -413,6 +422,31 @@ void EnsureTarget(Target& t, int w, int h, bool color, bool depth) {
                " is incomplete");
 }
 
+// Where one copy of a mesh goes: its model matrix and the matrix for its normals.
+struct Instance {
+  float model[16];
+  float normal[9];
+};
+constexpr GLuint kFirstInstanceAttribute = 3;  // 3..6 model columns, 7..9 normal columns
+
+// Copies of one submesh in one material drawn by one instanced call.
+struct DrawGroup {
+  const Mesh* mesh;
+  Submesh range;
+  const Material* material;  // null in the shadow pass
+  bool receiveShadows;
+  uint32_t firstInstance;
+  uint32_t count;
+};
+
+Instance MakeInstance(const Mat4& model) {
+  Instance in;
+  std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+  return in;
+}
+
 struct ParticleVertex {
   Vec3 position;
   Vec2 uv;
@@ -434,6 +468,7 @@ class GlRenderer final : public Renderer {
         !BuildProgram(composite_, header, kFullscreenVertex, kCompositeFragment, error))
       return false;
     gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenBuffers(1, &instanceVbo_);
     // Streamed geometry: particles and the interface.
     gl::GenVertexArrays(1, &particleVao_);
     gl::GenBuffers(1, &particleVbo_);
@@ -482,8 +517,8 @@ class GlRenderer final : public Renderer {
       if (p->id) gl::DeleteProgram(p->id);
     GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     gl::DeleteVertexArrays(3, vaos);
-    GLuint bufs[] = {particleVbo_, uiVbo_, uiIbo_};
-    gl::DeleteBuffers(3, bufs);
+    GLuint bufs[] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
+    gl::DeleteBuffers(4, bufs);
     gl::DeleteTextures(1, &white_);
   }
 
@@ -564,8 +599,26 @@ class GlRenderer final : public Renderer {
     gl::DeleteBuffers(2, b);
   }
 
+  // Meshes are known by their content: props built from the same shape share one upload and
+  // can be drawn together. The content is hashed once per mesh version.
+  uint64_t ContentKey(const Mesh& mesh) {
+    auto [it, fresh] = contentKeys_.try_emplace(mesh.id());
+    it->second.lastFrame = frame_;
+    if (!fresh) return it->second.key;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+      const auto* p = static_cast<const uint8_t*>(data);
+      for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex));
+    mix(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    h ^= uint64_t(mesh.vertices.size()) << 32 ^ mesh.indices.size();
+    it->second.key = h;
+    return h;
+  }
+
   GpuMesh& Upload(const Mesh& mesh) {
-    auto [it, fresh] = meshes_.try_emplace(mesh.id());
+    auto [it, fresh] = meshes_.try_emplace(ContentKey(mesh));
     GpuMesh& g = it->second;
     g.lastFrame = frame_;
     if (!fresh) return g;
@@ -587,6 +640,10 @@ class GlRenderer final : public Renderer {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 7; ++a) {
+      gl::EnableVertexAttribArray(a);
+      gl::VertexAttribDivisor(a, 1);
+    }
     gl::BindVertexArray(0);
     return g;
   }
@@ -646,6 +703,11 @@ class GlRenderer final : public Renderer {
       } else {
         ++it;
       }
+    for (auto it = contentKeys_.begin(); it != contentKeys_.end();)
+      if (frame_ - it->second.lastFrame > keep)
+        it = contentKeys_.erase(it);
+      else
+        ++it;
     for (auto* map : {&textures_, &uiTextures_})
       for (auto it = map->begin(); it != map->end();)
         if (frame_ - it->second.lastFrame > keep) {
@@ -656,11 +718,63 @@ class GlRenderer final : public Renderer {
         }
   }
 
-  void Draw(const DrawItem& d) {
-    gl::DrawElements(GL_TRIANGLES, GLsizei(d.range.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(uintptr_t(d.range.firstIndex) * 4));
+  // Groups items that share a submesh and material (and shadow setting) into instanced
+  // draws, in the order each group first appears, and uploads every copy's matrices. Items
+  // that must keep their order (blended ones) are never merged.
+  std::vector<DrawGroup> Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge) {
+    std::vector<DrawGroup> groups;
+    std::vector<std::vector<Mat4>> models;
+    std::unordered_map<std::string, size_t> slot;
+    for (const DrawItem& d : items) {
+      const Material* mat = withMaterials ? d.material : nullptr;
+      const bool receive = withMaterials && d.receiveShadows;
+      size_t index = groups.size();
+      if (merge) {
+        char key[64];
+        std::snprintf(key, sizeof key, "%llx:%u:%u:%p:%d",
+                      static_cast<unsigned long long>(ContentKey(*d.mesh)), d.range.firstIndex,
+                      d.range.indexCount, static_cast<const void*>(mat), receive ? 1 : 0);
+        auto [it, fresh] = slot.emplace(key, groups.size());
+        index = it->second;
+        if (!fresh) {
+          models[index].push_back(d.model);
+          continue;
+        }
+      }
+      groups.push_back({d.mesh, d.range, mat, receive, 0, 0});
+      models.push_back({d.model});
+    }
+    for (size_t i = 0; i < groups.size(); ++i) {
+      groups[i].firstInstance = uint32_t(instances_.size());
+      groups[i].count = uint32_t(models[i].size());
+      for (const Mat4& m : models[i]) instances_.push_back(MakeInstance(m));
+    }
+    return groups;
+  }
+
+  void UploadInstances() {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                   instances_.data(), GL_STREAM_DRAW);
+  }
+
+  void Draw(const DrawGroup& g) {
+    const GpuMesh& m = Upload(*g.mesh);
+    gl::BindVertexArray(m.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const uintptr_t base = uintptr_t(g.firstInstance) * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      gl::VertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+      gl::VertexAttribPointer(
+          kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+          reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(g.range.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(uintptr_t(g.range.firstIndex) * 4),
+                              GLsizei(g.count));
     ++stats_.drawCalls;
-    stats_.triangles += d.range.indexCount / 3;
+    stats_.triangles += size_t(g.range.indexCount / 3) * g.count;
   }
 
   // ---- passes ----
@@ -704,11 +818,11 @@ class GlRenderer final : public Renderer {
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
     gl::Disable(GL_CULL_FACE);  // open shapes (ramps' edges, planes) cast from both sides
-    for (const DrawItem& d : list.casters) {
-      const GpuMesh& g = Upload(*d.mesh);
-      gl::BindVertexArray(g.vao);
-      depth_.m4("uModel", d.model);
-      Draw(d);
+    instances_.clear();
+    const std::vector<DrawGroup> groups = Group(list.casters, false, true);
+    UploadInstances();
+    for (const DrawGroup& g : groups) {
+      Draw(g);
       ++stats_.shadowCasters;
     }
     gl::Disable(GL_POLYGON_OFFSET_FILL);
@@ -748,17 +862,13 @@ class GlRenderer final : public Renderer {
     gl::ActiveTexture(GL_TEXTURE0);
   }
 
-  void DrawLit(const DrawItem& d, bool shadowOn) {
-    const GpuMesh& g = Upload(*d.mesh);
-    gl::BindVertexArray(g.vao);
-    const Material& m = *d.material;
-    lit_.m4("uModel", d.model);
-    lit_.m4("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(d.model)))));
+  void DrawLit(const DrawGroup& g, bool shadowOn) {
+    const Material& m = *g.material;
     lit_.v4("uColor", m.color);
     lit_.v3("uEmission", Vec3(m.emission));
     lit_.f("uMetallic", std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f));
     lit_.f("uGloss", std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
-    lit_.i("uShadowOn", shadowOn && d.receiveShadows ? 1 : 0);
+    lit_.i("uShadowOn", shadowOn && g.receiveShadows ? 1 : 0);
     if (m.mainTexture) {
       gl::BindTexture(GL_TEXTURE_2D, TextureFor(*m.mainTexture));
       lit_.i("uHasTex", 1);
@@ -767,7 +877,7 @@ class GlRenderer final : public Renderer {
       gl::BindTexture(GL_TEXTURE_2D, white_);
       lit_.i("uHasTex", 0);
     }
-    Draw(d);
+    Draw(g);
   }
 
   void DrawParticles(Scene& scene, const Camera& cam, const Mat4& viewProj) {
@@ -826,12 +936,16 @@ class GlRenderer final : public Renderer {
         break;
       }
     SetSceneUniforms(cam, viewProj, sun, shadow);
-    for (const DrawItem& d : list.opaque) DrawLit(d, shadow.on);
-    if (!list.transparent.empty()) {
+    instances_.clear();
+    const std::vector<DrawGroup> opaque = Group(list.opaque, true, true);
+    const std::vector<DrawGroup> blended = Group(list.transparent, true, false);
+    UploadInstances();
+    for (const DrawGroup& g : opaque) DrawLit(g, shadow.on);
+    if (!blended.empty()) {
       gl::Enable(GL_BLEND);
       gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
       gl::DepthMask(GL_FALSE);
-      for (const DrawItem& d : list.transparent) DrawLit(d, shadow.on);
+      for (const DrawGroup& g : blended) DrawLit(g, shadow.on);
       gl::DepthMask(GL_TRUE);
       gl::Disable(GL_BLEND);
     }
@@ -1016,12 +1130,19 @@ class GlRenderer final : public Renderer {
   Program lit_, depth_, particle_, ui_, bright_, blur_, composite_;
   GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   GLuint white_ = 0;
-  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;  // by content
+  struct ContentKeyEntry {
+    uint64_t key = 0;
+    uint64_t lastFrame = 0;
+  };
+  std::unordered_map<uint64_t, ContentKeyEntry> contentKeys_;  // by mesh id
   std::unordered_map<uintptr_t, GpuTexture> textures_;
   std::unordered_map<uintptr_t, GpuTexture> uiTextures_;
   std::unordered_map<const RenderTarget*, Target> cameraTargets_;
   Target shadow_, scene_, bloomA_, bloomB_;
   std::vector<ParticleVertex> particleVerts_;
+  std::vector<Instance> instances_;
+  GLuint instanceVbo_ = 0;
   uint64_t frame_ = 0;
   int lastWidth_ = 0, lastHeight_ = 0;
 };

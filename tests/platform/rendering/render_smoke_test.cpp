@@ -308,6 +308,44 @@ TEST_P(RenderSmokeTest, ResizedWindowRendersAtItsNewSize) {
   EXPECT_GT(bright, 2);
 }
 
+// Moving copies of one shape in one paint are drawn by one instanced call per pass, even
+// when every copy built its own mesh; a second paint makes a second call.
+TEST_P(RenderSmokeTest, CopiesOfOneShapeDrawTogether) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Scene& scene = *Scene::Active();
+  // Particles come and go from frame to frame; without them the counts are exact.
+  for (ParticleSystem* fx : scene.FindObjectsOfType<ParticleSystem>()) fx->SetEnabled(false);
+  Frame();
+  const RenderStats before = renderer->stats();
+  auto paint = std::make_shared<Material>("Copies", Vec4(0.2f, 0.3f, 0.95f, 1.0f));
+  auto other = std::make_shared<Material>("Other", Vec4(0.95f, 0.2f, 0.2f, 1.0f));
+  // Three rows on open floor right of the pillar: two blue, the last half red.
+  auto at = [](int i) {
+    return Vec3(1.0f + 0.3f * float(i % 20), 0.15f, -2.0f + 0.4f * float(i / 20));
+  };
+  for (int i = 0; i < 50; ++i)
+    CreateShape(scene, "Copy", std::make_shared<const Mesh>(Mesh::Box(Vec3(0.3f))),
+                i < 40 ? paint : other, at(i));
+  const RgbImage img = Frame();
+  const RenderStats after = renderer->stats();
+  // The picture: one call per paint. The shadow map ignores paint: one call for all.
+  EXPECT_EQ(after.drawCalls, before.drawCalls + 3);
+  EXPECT_EQ(after.shadowCasters, before.shadowCasters + 1);
+  // Every copy casts; those in view are drawn (a copy at the edge may be out of sight).
+  EXPECT_LE(after.triangles, before.triangles + 2u * 50u * 12u);
+  EXPECT_GE(after.triangles, before.triangles + 50u * 12u + 40u * 12u);
+  // Each copy is drawn in its own place.
+  for (int i : {0, 10, 25, 42}) {
+    const Vec2 p = ScreenOf(at(i) + Vec3(0.0f, 0.15f, 0.0f));
+    const uint8_t* c = img.at(int(p.x), int(p.y));
+    if (i < 40)
+      EXPECT_GT(c[2], c[0] + 30) << "copy " << i << " is blue";
+    else
+      EXPECT_GT(c[0], c[2] + 30) << "copy " << i << " is red";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Gles3" : "Gl33Core"; });
 
