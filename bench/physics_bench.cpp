@@ -134,7 +134,8 @@ void MakeBike(Scene& scene, Vec3 pos) {
   bike->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f, 0.4f, 1.2f));
   auto* body = bike->AddComponent<RigidBody>();
   body->SetMass(180.0f);
-  body->SetConstraints(kFreezeRotationZ);
+  // Parked: held upright and on its heading, as the controller holds a bike nobody rides.
+  body->SetConstraints(kFreezeRotationY | kFreezeRotationZ);
   auto part = [&](const char* name, Vec3 at, float mass) {
     GameObject* p = scene.CreateGameObject(name);
     p->transform()->SetPosition(pos + at);
@@ -151,7 +152,7 @@ void MakeBike(Scene& scene, Vec3 pos) {
   slide->yMotion = JointMotion::Limited;
   slide->linearLimit.limit = 0.01f;
   slide->linearLimitSpring = {6000.0f, 500.0f};
-  slide->yDrive = {8000.0f, 800.0f, INFINITY};
+  slide->yDrive = {20000.0f, 1500.0f, INFINITY};
   auto [arm, hinge] = part("arm", Vec3(0.0f, -0.35f, -0.45f), 15.0f);
   arm->AddComponent<BoxCollider>()->SetSize(Vec3(0.1f, 0.1f, 0.6f));
   GameObject* rear = scene.CreateGameObject("rear", arm);
@@ -160,7 +161,7 @@ void MakeBike(Scene& scene, Vec3 pos) {
   rear->AddComponent<SphereCollider>()->SetRadius(0.32f);
   hinge->anchor = Vec3(0.0f, 0.0f, 0.3f);  // the pivot at the arm's front end
   hinge->angularXMotion = JointMotion::Free;
-  hinge->angularXDrive = {3000.0f, 300.0f, INFINITY};
+  hinge->angularXDrive = {20000.0f, 1000.0f, INFINITY};
 }
 
 struct TownWorld {
@@ -222,7 +223,7 @@ void BM_TownPhysicsStep(benchmark::State& state) {
   state.counters["bodies"] = 17 + 3;
   state.counters["wheels"] = 68;
 }
-BENCHMARK(BM_TownPhysicsStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_TownPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5);
 
 // 17 cars alone on the ground: the step's cost divided among the 68 wheels (each car's body
 // is in it too, so this is an upper bound per wheel).

@@ -96,6 +96,26 @@ uint64_t PairKey(int a, int b) {
   return (uint64_t(lo) << 32) | hi;
 }
 
+// Bullet's world with fattened bounding boxes for moving objects: a wheel that hops a few
+// centimetres off the ground keeps its broadphase pair, so no collision algorithm is torn down
+// and rebuilt (which allocates) on every little bounce.
+class FatAabbWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    constexpr float kSlack = 0.06f;  // m, on top of Bullet's contact threshold
+    const btVector3 pad(gContactBreakingThreshold + kSlack, gContactBreakingThreshold + kSlack,
+                        gContactBreakingThreshold + kSlack);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!o->isActive() || !o->getBroadphaseHandle()) continue;
+      btVector3 lo, hi;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo - pad, hi + pad, m_dispatcher1);
+    }
+  }
+};
+
 }  // namespace
 
 PhysicsWorld* WorldOf(const Component* c) {
@@ -133,8 +153,8 @@ PhysicsWorld::State::State(Scene& s) : scene(s) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), config.get());
+  world = std::make_unique<FatAabbWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                         config.get());
   world->setGravity(btVector3(0, 0, 0));  // gravity is applied with the other forces
   world->setForceUpdateAllAabbs(false);   // static objects keep theirs until moved
   auto f = std::make_unique<LayerFilter>();
