@@ -93,6 +93,7 @@ void MotoController::FixedUpdate() {
 }
 
 void MotoController::Update() {
+  StepGearChanges(Time::deltaTime);
   WheelieContactTest();
   ApplyCustomInput();
 }

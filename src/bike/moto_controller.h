@@ -10,6 +10,7 @@
 // (wheelie contact test, keyboard fallback); the gear change and the engine start and stop
 // are routines that wait scaled seconds.
 
+#include <array>
 #include <string>
 
 #include "bike/moto_records.h"
@@ -104,6 +105,8 @@ class MotoController : public Component {
   void AnimateMoto();  // lean, handlebar, front wheel and rim (every physics step)
   bool IsGrounded();   // both physics wheels within the front sphere's radius of the ground
   void Gear();         // gear band and ratio (ridden physics step)
+  // The change's sequence as a routine. Gear() runs the same sequence from a fixed pool of
+  // timers stepped by the frame step instead, so that a change allocates nothing.
   Routine GearChange(float time);
   void ApplyCustomInput();  // keyboard fallback while the touch controls are off
   float CustomInput(const std::string& name, float& axis, float sensitivity, float gravity,
@@ -117,6 +120,18 @@ class MotoController : public Component {
   void WheelieControl();      // physics step: clutch phase, pitch and yaw torques, Dormiu
 
  private:
+  // One gear change in flight: scaled seconds since it started and the stages it has run.
+  struct GearChangeTimer {
+    bool active = false;
+    float time = 0.0f;     // s, the change's length parameter (0.22)
+    float elapsed = 0.0f;  // s, scaled
+    int stage = 0;         // stages done, 1..4
+  };
+  std::array<GearChangeTimer, 4> gearChanges_{};
+  void StartGearChange(float time);
+  void StepGearChanges(float dt);
+  void GearStage(int stage);  // the writes of stage 1..4 of a change
+
   void Steer();
   void SetLinearDamping();
   void Park(bool ridden);

@@ -15,24 +15,75 @@ void MotoController::Gear() {
   const GearReading r =
       ReadGear(speed, engineSettings.topSpeed, engineSettings.numOfGears, prevGear);
   currGear = r.gear;
-  if (r.changed) StartRoutine(GearChange(kGearChangeTime));
+  if (r.changed) StartGearChange(kGearChangeTime);
   engineSettings.gearRatio = r.ratio;
   if (changeGear) engineSettings.currentGear = currGear;
+}
+
+// Stage 1: the sound drops; 2: the clutch goes in; 3: the sound's gear may follow; 4: the
+// clutch comes out.
+void MotoController::GearStage(int stage) {
+  MobileButtonHandler* clutch = Controles ? Controles->Cluth.get() : nullptr;
+  switch (stage) {
+    case 1:
+      changeGear = false;
+      if (motoSound) motoSound->changingGear = true;
+      break;
+    case 2:
+      if (motoSound) motoSound->changingGear = false;
+      if (clutch) clutch->isPressed = true;
+      break;
+    case 3:
+      changeGear = true;
+      break;
+    case 4:
+      if (clutch) clutch->isPressed = false;
+      break;
+  }
 }
 
 // Scaled time: a paused game holds a change at its stage. A second change started before
 // this one ends runs beside it; their writes interleave in time order.
 Routine MotoController::GearChange(float time) {
   const GearChangeTimes t = GearChangeTiming(time);
-  changeGear = false;
-  if (motoSound) motoSound->changingGear = true;
+  GearStage(1);
   co_await WaitSeconds(t.soundDrop);
-  if (motoSound) motoSound->changingGear = false;
-  if (Controles && Controles->Cluth) Controles->Cluth->isPressed = true;
+  GearStage(2);
   co_await WaitSeconds(t.clutchBefore);
-  changeGear = true;
+  GearStage(3);
   co_await WaitSeconds(t.clutchAfter);
-  if (Controles && Controles->Cluth) Controles->Cluth->isPressed = false;
+  GearStage(4);
+}
+
+void MotoController::StartGearChange(float time) {
+  // The pool outlasts any run of changes a rider can make (one lasts a quarter second); if
+  // it were ever full, the oldest change is finished at once to make room.
+  GearChangeTimer* slot = nullptr;
+  for (GearChangeTimer& g : gearChanges_)
+    if (!g.active) {
+      slot = &g;
+      break;
+    }
+  if (!slot) {
+    slot = &gearChanges_[0];
+    for (GearChangeTimer& g : gearChanges_)
+      if (g.elapsed > slot->elapsed) slot = &g;
+    for (int s = slot->stage + 1; s <= 4; ++s) GearStage(s);
+  }
+  *slot = GearChangeTimer{true, time, 0.0f, 1};
+  GearStage(1);
+}
+
+void MotoController::StepGearChanges(float dt) {
+  for (GearChangeTimer& g : gearChanges_) {
+    if (!g.active) continue;
+    g.elapsed += dt;
+    const GearChangeTimes t = GearChangeTiming(g.time);
+    const float ends[] = {t.soundDrop, t.soundDrop + t.clutchBefore,
+                          t.soundDrop + t.clutchBefore + t.clutchAfter};
+    while (g.stage < 4 && g.elapsed >= ends[g.stage - 1]) GearStage(++g.stage);
+    g.active = g.stage < 4;
+  }
 }
 
 void MotoController::ApplyCustomInput() {

@@ -113,6 +113,12 @@ BikeEntry ReadEntry(const Json& b) {
   e.tuning.wheelieAngularMultiplier = Number(t, "wheelieAngularMultiplier");
   e.tuning.mass = Number(t, "mass");
   if (!(e.tuning.mass > 0.0f)) throw FieldError("\"mass\" must be above 0");
+  if (t.contains("wheelMassShares")) {
+    const Vec2 w = Vector<2>(t, "wheelMassShares");
+    if (w.x <= 0.0f || w.y <= 0.0f || w.x + w.y >= 0.9f)
+      throw FieldError("\"wheelMassShares\" must be two positive shares adding up to under 0.9");
+    e.tuning.wheelMassShares = w;
+  }
   const Json& s = Field(t, "suspension");
   e.tuning.suspension.enable = Flag(s, "enable");
   e.tuning.suspension.frontSpring = Number(s, "frontSpring");

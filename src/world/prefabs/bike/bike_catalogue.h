@@ -42,7 +42,10 @@ struct BikeTuning {
   Vec3 centerOfMassOffset{0.0f};  // m, body-local
   bool stoppie = false;           // the front-brake stoppie (the controller's RL)
   float wheelieAngularMultiplier = 90.0f;
-  float mass = 130.0f;  // kg of the body, wheels apart
+  float mass = 130.0f;  // kg, the whole bike
+  // Shares of the mass in the front and rear physics wheels. A heavy rear wheel holds the
+  // tail in turns; a light one lets the front brake tip the bike onto its nose. Optional.
+  Vec2 wheelMassShares{0.06f, 0.27f};
   BikeSuspensionTuning suspension;
 };
 

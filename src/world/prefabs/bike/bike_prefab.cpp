@@ -18,13 +18,6 @@ namespace rs {
 
 namespace {
 
-// Shares of the catalogue's mass in the wheels. The grip steps cancel a wheel's own sideways
-// velocity and the joint then shares it with the body, so the rear wheel must weigh enough
-// against the body to hold the tail in a turn; the front one stays light, as the wheelie's
-// lift has to raise it with the body.
-constexpr float kFrontWheelShare = 0.06f;
-constexpr float kRearWheelShare = 0.27f;
-
 AudioSource* AddSource(GameObject* obj, std::shared_ptr<const AudioClip> clip, bool loop,
                        float volume) {
   auto* s = obj->AddComponent<AudioSource>();
@@ -82,7 +75,9 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
 
   // The body: a box over the wheels, clear of the ground by a hand.
   auto* rb = root->AddComponent<RigidBody>();
-  rb->SetMass(t.mass * (1.0f - kFrontWheelShare - kRearWheelShare));
+  // The grip steps cancel a wheel's own sideways velocity and the joint then shares it with
+  // the body, so the wheels' masses (the catalogue's shares) decide how well each end holds.
+  rb->SetMass(t.mass * (1.0f - t.wheelMassShares.x - t.wheelMassShares.y));
   auto* box = root->AddComponent<BoxCollider>();
   box->SetCenter(Vec3(0.0f, 0.32f, 0.0f));
   box->SetSize(Vec3(0.3f, 0.36f, L + 0.3f));
@@ -103,9 +98,9 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
       ModelPiece(root, "FrontVisualWheel", nullptr, nullptr, Vec3(0.0f, 0.0f, L * 0.5f), kIdentity);
   BuildWheelVisual(frontVisual, "FrontRim", r, e.look.style == "trail", mats);
   GameObject* front = PhysicsWheel(root, rb, "FrontPhysicsWheel", Vec3(0.0f, 0.0f, L * 0.5f), r,
-                                   t.mass * kFrontWheelShare, t.fFriction, true);
+                                   t.mass * t.wheelMassShares.x, t.fFriction, true);
   GameObject* rear = PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r,
-                                  t.mass * kRearWheelShare, t.rFriction, false);
+                                  t.mass * t.wheelMassShares.y, t.rFriction, false);
   BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
 
   // The burnout swings the bike about its rear tyre's contact, where the wheel is held and
