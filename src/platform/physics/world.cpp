@@ -957,7 +957,10 @@ void PhysicsWorld::State::Step(float dt, int substeps) {
   const float h = dt / float(substeps);
   substep = h;
   for (JointRecord* j : joints)
-    if (j->constraint) ApplyJointSettings(*j, h);
+    if (j->constraint) {
+      ApplyJointFrames(*j);  // the axes and anchors may have been changed since the last step
+      ApplyJointSettings(*j, h);
+    }
   pairs.clear();
   for (int k = 0; k < substeps; ++k) {
     PreSubstep(k, substeps);
