@@ -227,6 +227,8 @@ void BikeCamera::HandlePinchZoom() {
   const Touch& a = Input::GetTouch(0);
   const Touch& b = Input::GetTouch(1);
   if (!InTouchArea(a.position) || !InTouchArea(b.position)) return;
+  // A thumb on the throttle and a finger dragging the view are not a pinch.
+  if (HeldByUi(a.fingerId) || HeldByUi(b.fingerId)) return;
   distance = PinchDistance(distance, a.position - a.deltaPosition, b.position - b.deltaPosition,
                            a.position, b.position);
 }

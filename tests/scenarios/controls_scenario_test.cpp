@@ -222,6 +222,21 @@ TEST_F(ControlsScenario, CameraButtonDragAndPinchChangeTheView) {
   ASSERT_EQ(Automation().touch(2, "ended", 1025.0f, 400.0f), "");
   Run(kFrame);
   EXPECT_NEAR(Dump()["camera"]["distance"].get<float>(), 6.5f, 1e-3f);
+
+  // A thumb held on the throttle while another finger drags the view: no zoom.
+  const float yawBefore = Dump()["camera"]["targetRotation"][1].get<float>();
+  ASSERT_EQ(Automation().touch(1, "began", 1720.0f, 850.0f), "");
+  ASSERT_EQ(Automation().touch(2, "began", 900.0f, 400.0f), "");
+  Run(kFrame);
+  ASSERT_EQ(Automation().touch(2, "moved", 1300.0f, 400.0f), "");
+  Run(kFrame);
+  const Json cam2 = Dump()["camera"];
+  EXPECT_NEAR(cam2["distance"].get<float>(), 6.5f, 1e-3f);
+  EXPECT_NEAR(cam2["targetRotation"][1].get<float>() - yawBefore, 40.0f, 1e-3f);  // 400 px
+  EXPECT_EQ(Inputs()["rawCustomAccelerationAxis"].get<float>(), 2.0f);  // the thumb holds it
+  ASSERT_EQ(Automation().touch(1, "ended", 1720.0f, 850.0f), "");
+  ASSERT_EQ(Automation().touch(2, "ended", 1300.0f, 400.0f), "");
+  Run(kFrame);
 }
 
 TEST_F(ControlsScenario, TrickArrowSlidesThePanelInAndOut) {
