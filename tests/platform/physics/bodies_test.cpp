@@ -225,6 +225,22 @@ std::vector<float> RunBusyWorld() {
   GameObject* ball = f.Sphere("ball", Vec3(-3.0f, 0.5f, 0.0f), 0.5f, 5.0f);
   ball->GetComponent<RigidBody>()->SetVelocity(Vec3(6.0f, 0.0f, 0.0f));
   bodies.push_back(ball);
+  // A car on its wheel colliders and a pendulum on a joint with a drive: our own solvers too.
+  GameObject* car = f.Box("car", Vec3(8.0f, 0.8f, 0.0f), Vec3(1.8f, 0.6f, 4.0f), 1200.0f);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* w = f.scene.CreateGameObject("wheel", car);
+    w->transform()->SetLocalPosition(Vec3(i % 2 ? 0.8f : -0.8f, -0.1f, i < 2 ? 1.3f : -1.3f));
+    auto* wc = w->AddComponent<WheelCollider>();
+    wc->motorTorque = i < 2 ? 0.0f : 200.0f;
+    wc->steerAngle = i < 2 ? 10.0f : 0.0f;
+  }
+  bodies.push_back(car);
+  GameObject* bob = f.Box("bob", Vec3(-8.0f, 3.0f, 0.5f), Vec3(0.3f), 3.0f);
+  auto* j = bob->AddComponent<ConfigurableJoint>();
+  j->anchor = Vec3(0.0f, 1.0f, 0.0f);
+  j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+  j->angularXDrive = {40.0f, 1.0f, INFINITY};
+  bodies.push_back(bob);
   std::vector<float> out;
   for (int i = 0; i < 150; ++i) {
     if (i % 10 == 0) bodies[0]->GetComponent<RigidBody>()->AddTorque(Vec3(0.0f, 4.0f, 0.0f));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/log.h"
+#include "platform/frame.h"
 #include "platform/physics/physics_fixture.h"
 
 namespace rs::test {
@@ -65,6 +67,46 @@ TEST(PhysicsLifetimeTest, ClonesGetTheirOwnBodiesAndDestroyedOnesGo) {
   ASSERT_TRUE(Physics::Raycast(Vec3(6.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit));
   EXPECT_EQ(hit.collider->gameObject()->name(), "ground");
   // The fixture's scene goes with its world; the sanitizer build checks nothing leaks.
+}
+
+// Holds its body up against gravity from FixedUpdate, as the game's components push theirs.
+struct Hover : Component {
+  void FixedUpdate() override {
+    RigidBody* rb = GetComponent<RigidBody>();
+    rb->AddForce(-Physics::gravity * rb->mass());
+  }
+};
+
+TEST(PhysicsLifetimeTest, TheFrameLoopStepsTheWorldAfterFixedUpdate) {
+  PhysicsFixture f;
+  FrameLoop loop;
+  GameObject* hover = f.Sphere("hover", Vec3(0.0f, 5.0f, 0.0f), 0.5f, 2.0f);
+  hover->AddComponent<Hover>();
+  GameObject* stone = f.Sphere("stone", Vec3(3.0f, 5.0f, 0.0f), 0.5f, 2.0f);
+  for (int i = 0; i < 60; ++i) loop.Frame(1.0f / 60.0f);  // 1 s: 50 fixed steps
+  EXPECT_NEAR(hover->transform()->position().y, 5.0f, 1e-4f);
+  // Fell for 1 s: g t^2 / 2 = 4.9 m, less the first step's lag of symplectic Euler.
+  EXPECT_NEAR(stone->transform()->position().y, 5.0f - 4.905f, 0.15f);
+}
+
+TEST(PhysicsLifetimeTest, AJointWithoutABodySaysWhatIsMissingAndWaits) {
+  PhysicsFixture f;
+  Physics::gravity = Vec3(0.0f);
+  Log::SetEcho(false);
+  Log::Clear();
+  GameObject* loose = f.scene.CreateGameObject("loose");
+  auto* j = loose->AddComponent<ConfigurableJoint>();
+  f.Step(3);
+  Log::SetEcho(true);
+  int warnings = 0;
+  for (const LogLine& l : Log::Lines())
+    warnings += l.text.find("'loose' needs a RigidBody") != std::string::npos;
+  EXPECT_EQ(warnings, 1);  // said once, not every step
+  // Given a body, the joint is made at the next step and holds it.
+  loose->AddComponent<RigidBody>()->SetVelocity(Vec3(1.0f, 0.0f, 0.0f));
+  j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+  f.Step(10);
+  EXPECT_NEAR(glm::length(loose->transform()->position()), 0.0f, 1e-3f);
 }
 
 TEST(PhysicsLifetimeTest, ABodyAddedAfterItsCollidersTakesThemOver) {
