@@ -560,6 +560,14 @@ class GlRenderer final : public Renderer {
     }
     DrawUi(CurrentUiDrawList(), width, height);
     Evict();
+    for (GLenum e = gl::GetError(); e != GL_NO_ERROR && stats_.glErrors < 16; e = gl::GetError()) {
+      if (stats_.glErrors++ == 0 && !reportedError_) {
+        reportedError_ = true;  // once a run: a broken frame repeats every frame
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", e);
+        Log::Error(std::string("renderer: GL error ") + code + " while drawing a frame");
+      }
+    }
     stats_.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     RenderStats::last() = stats_;
@@ -1145,6 +1153,7 @@ class GlRenderer final : public Renderer {
   GLuint instanceVbo_ = 0;
   uint64_t frame_ = 0;
   int lastWidth_ = 0, lastHeight_ = 0;
+  bool reportedError_ = false;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ struct RenderStats {
   size_t triangles = 0;
   int shadowCasters = 0;      // draws into the shadow map
   int uiDrawCalls = 0;        // the interface's batches
+  int glErrors = 0;           // GL errors raised while drawing the frame (0 unless we misuse GL)
   double milliseconds = 0.0;  // CPU time of the last Render call, GL work included up to the
                               // point the driver returned (llvmpipe renders synchronously)
   // The last frame rendered by any renderer.

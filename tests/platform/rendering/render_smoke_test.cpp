@@ -102,6 +102,7 @@ class RenderSmokeTest : public ::testing::TestWithParam<bool> {
 
   RgbImage Frame() {
     loop->Frame(1.0f / 60.0f);
+    EXPECT_EQ(renderer->stats().glErrors, 0) << "the frame misused GL";
     RgbImage img = renderer->Capture();
     // RS_RENDER_TEST_OUT=DIR keeps every picture the tests look at, for eyes.
     if (const char* out = std::getenv("RS_RENDER_TEST_OUT")) {
