@@ -134,8 +134,8 @@ void MakeBike(Scene& scene, Vec3 pos) {
   bike->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f, 0.4f, 1.2f));
   auto* body = bike->AddComponent<RigidBody>();
   body->SetMass(180.0f);
-  // Parked: held upright and on its heading, as the controller holds a bike nobody rides.
-  body->SetConstraints(kFreezeRotationY | kFreezeRotationZ);
+  // Held upright, as the controller holds it.
+  body->SetConstraints(kFreezeRotationZ);
   auto part = [&](const char* name, Vec3 at, float mass) {
     GameObject* p = scene.CreateGameObject(name);
     p->transform()->SetPosition(pos + at);

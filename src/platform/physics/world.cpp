@@ -157,6 +157,9 @@ PhysicsWorld::State::State(Scene& s) : scene(s) {
                                          config.get());
   world->setGravity(btVector3(0, 0, 0));  // gravity is applied with the other forces
   world->setForceUpdateAllAabbs(false);   // static objects keep theirs until moved
+  // Friction along two directions at every contact: with Bullet's default single direction a
+  // body resting on two sprung ball contacts creeps round in yaw.
+  world->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
   auto f = std::make_unique<LayerFilter>();
   f->st = this;
   filter = std::move(f);

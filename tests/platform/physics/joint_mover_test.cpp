@@ -161,6 +161,9 @@ TEST(ConfigurableJointTest, BikeLikeRigSettlesOnItsSpringsWithAFrozenRoll) {
   const Vec3 local =
       bike->transform()->InverseTransformPoint(f.scene.FindObject("fork")->transform()->position());
   EXPECT_NEAR(local.y, -0.35f, 0.1f);
+  // Left standing, it keeps its heading (single-direction friction let it creep round).
+  f.Simulate(10.0f);
+  EXPECT_GT(glm::dot(bike->transform()->forward(), kForward), 0.99996f);  // within half a degree
 }
 
 struct MoverWorld : PhysicsFixture {
