@@ -103,7 +103,7 @@ FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float sh
     if (r->isStatic || !Drawn(r)) continue;
     if (!(camera.cullingMask & (1u << (r->gameObject()->layer() & 31)))) continue;
     const Mat4 model = r->transform()->localToWorldMatrix();
-    const Bounds b = r->mesh->bounds();
+    const MeshBounds b = r->mesh->bounds();
     const Vec3 centre = Vec3(model * Vec4(b.center(), 1.0f));
     const Vec3 s = r->transform()->lossyScale();
     const float radius =

@@ -85,9 +85,9 @@ Submesh Mesh::submesh(int i) const {
   return submeshes.at(i);
 }
 
-Bounds Mesh::bounds() const {
+MeshBounds Mesh::bounds() const {
   if (vertices.empty()) return {};
-  Bounds b{vertices[0].position, vertices[0].position};
+  MeshBounds b{vertices[0].position, vertices[0].position};
   for (const MeshVertex& v : vertices) {
     b.min = glm::min(b.min, v.position);
     b.max = glm::max(b.max, v.position);

@@ -24,7 +24,9 @@ struct Submesh {
   uint32_t indexCount = 0;
 };
 
-struct Bounds {
+// The box round a mesh's vertices, in the mesh's own space (physics has its own world-space
+// Bounds).
+struct MeshBounds {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
   Vec3 center() const { return (min + max) * 0.5f; }
@@ -48,7 +50,7 @@ class Mesh {
   int submeshCount() const { return submeshes.empty() ? 1 : int(submeshes.size()); }
   Submesh submesh(int i) const;
   size_t triangleCount() const { return indices.size() / 3; }
-  Bounds bounds() const;
+  MeshBounds bounds() const;
 
   // Appends another mesh transformed by a matrix (normals by its inverse transpose) as
   // part of this mesh's last submesh.

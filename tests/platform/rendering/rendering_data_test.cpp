@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 struct ShapeCase {
   const char* name;
   std::function<Mesh()> make;
-  Bounds expected;
+  MeshBounds expected;
   bool convex;  // every face's outward normal points away from the centre
 };
 
@@ -37,7 +37,7 @@ TEST_P(ShapeTest, WindingNormalsAndExtents) {
   for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
   for (const MeshVertex& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
 
-  const Bounds b = m.bounds();
+  const MeshBounds b = m.bounds();
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(b.min[k], c.expected.min[k], 1e-3f) << "axis " << k;
     EXPECT_NEAR(b.max[k], c.expected.max[k], 1e-3f) << "axis " << k;
@@ -118,7 +118,7 @@ TEST(Mesh, AppendMovesPointsAndTurnsNormalsAndIdsChange) {
   EXPECT_EQ(base.vertices.size(), 2 * box.vertices.size());
   // Appended triangles extend the last submesh.
   EXPECT_EQ(base.submeshes.back().indexCount, base.indices.size());
-  const Bounds b = base.bounds();
+  const MeshBounds b = base.bounds();
   EXPECT_NEAR(b.max.x, 11.0f, 1e-4f);
   EXPECT_NEAR(b.min.x, -0.5f, 1e-4f);
   for (size_t i = box.vertices.size(); i < base.vertices.size(); ++i)

@@ -30,7 +30,7 @@ TEST(TownMeshes, OneSoundMeshPerMaterial) {
   EXPECT_LT(triangles, 500000u);
   // Everything of the town lies over its ground.
   for (const TownMeshes::Part& p : meshes.parts) {
-    Bounds b = p.mesh->bounds();
+    MeshBounds b = p.mesh->bounds();
     EXPECT_GE(b.min.x, Town().worldMin.x - 1.0f) << p.material->name;
     EXPECT_LE(b.max.x, Town().worldMax.x + 1.0f) << p.material->name;
     EXPECT_GE(b.min.y, -0.01f) << p.material->name;
