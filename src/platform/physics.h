@@ -61,7 +61,9 @@ enum RigidbodyConstraints : uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-// Surface friction and bounce; read on every step, so it may be changed at any time.
+// Surface friction and bounce; read on every step, so it may be changed at any time. Two
+// touching colliders use the average of their values; the static pair while the contact slides
+// slower than 0.1 m/s, the dynamic pair above.
 struct PhysicMaterial {
   float staticFriction = 0.6f;   // [0, inf), used while the surfaces do not slide
   float dynamicFriction = 0.6f;  // [0, inf), used while they slide
@@ -331,7 +333,8 @@ struct JointDrive {
 
 // A six-axis joint from this object's body to a connected body (or the world). The joint's
 // frame: x along `axis`, y along `secondaryAxis`, z = x cross y, at `anchor`. Settings take
-// effect at the next step.
+// effect at the next step. Locks and hard limits are Bullet's; a soft linear limit and the two
+// positional drives are implicit springs solved every substep, stable at any stiffness.
 class ConfigurableJoint : public Component {
  public:
   ConfigurableJoint();
@@ -557,6 +560,7 @@ bool SphereCast(Vec3 origin, float radius, Vec3 dir, RaycastHit& hit, float maxD
                 uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide);
+// A sphere overlap does report a collider its centre lies in (the containment rule is for casts).
 // Into a caller's buffer, without allocating; returns how many were written (at most capacity).
 int OverlapSphereNonAlloc(Vec3 center, float radius, Collider** results, int capacity,
                           uint32_t layerMask = kAllLayers,

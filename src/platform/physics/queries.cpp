@@ -22,6 +22,8 @@ uint32_t g_layerMasks[32] = {
     kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,
 };
 
+uint32_t g_layerVersion = 0;
+
 bool ValidLayer(int l) {
   return l >= 0 && l < 32;
 }
@@ -163,10 +165,15 @@ uint32_t LayerCollisionMask(int layer) {
   return ValidLayer(layer) ? g_layerMasks[layer] : 0u;
 }
 
+uint32_t LayerMatrixVersion() {
+  return g_layerVersion;
+}
+
 namespace Physics {
 
 void IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!ValidLayer(a) || !ValidLayer(b)) return;
+  ++g_layerVersion;
   if (ignore) {
     g_layerMasks[a] &= ~LayerBit(b);
     g_layerMasks[b] &= ~LayerBit(a);
@@ -181,6 +188,7 @@ bool GetIgnoreLayerCollision(int a, int b) {
 }
 
 void ResetLayerCollisions() {
+  ++g_layerVersion;
   std::fill(std::begin(g_layerMasks), std::end(g_layerMasks), kAllLayers);
 }
 

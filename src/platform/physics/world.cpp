@@ -166,6 +166,7 @@ PhysicsWorld::State::State(Scene& s) : scene(s) {
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   gContactAddedCallback = &ContactAdded;
   queryObject.setCollisionShape(&querySphere);
+  layerVersion = LayerMatrixVersion();
   slots.reserve(64);
   pairs.reserve(64);
   previousPairs.reserve(64);
@@ -612,7 +613,17 @@ void PhysicsWorld::State::SetBodyKinematic(PhysicsBody& b, bool kinematic) {
 
 // ---- State: flush ----
 
+void PhysicsWorld::State::RefilterPairs() {
+  layerVersion = LayerMatrixVersion();
+  for (auto& b : bodies)
+    if (b->inWorld) ReaddObject(b->body.get(), true);
+  for (auto& s : slots)
+    if (s->collider && s->inWorld && s->object && (s->body || s->tag.mover))
+      ReaddObject(s->object.get(), false);
+}
+
 void PhysicsWorld::State::Flush() {
+  if (layerVersion != LayerMatrixVersion()) RefilterPairs();
   for (size_t i = 0; i < dirtySlots.size(); ++i) {
     const int slot = dirtySlots[i];
     ColliderSlot& s = *slots[size_t(slot)];

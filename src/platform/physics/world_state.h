@@ -153,7 +153,8 @@ struct PhysicsWorld::State {
   btSphereShape querySphere{0.5f};
   btCollisionObject queryObject;
   bool stepping = false;
-  float substep = 0.005f;  // s, Bullet's step within the fixed step
+  float substep = 0.005f;     // s, Bullet's step within the fixed step
+  uint32_t layerVersion = 0;  // of the layer matrix the broadphase pairs were filtered with
 
   // Registration.
   void AddCollider(Collider* c);
@@ -174,6 +175,8 @@ struct PhysicsWorld::State {
   void RefreshCompoundBits(PhysicsBody& b);
   void ReaddObject(btCollisionObject* o, bool rigid);
   void SetBodyKinematic(PhysicsBody& b, bool kinematic);
+  // After the layer matrix changed: every moving object gets its pairs filtered again.
+  void RefilterPairs();
   void CreateJoint(JointRecord& j);
   void DestroyJoint(JointRecord& j);
   void ApplyJointFrames(JointRecord& j);
@@ -217,8 +220,9 @@ inline btTransform ToBt(Vec3 p, const Quat& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
 
-// The mask of layers each layer touches (the layer matrix).
+// The mask of layers each layer touches (the layer matrix), and a count of its changes.
 uint32_t LayerCollisionMask(int layer);
+uint32_t LayerMatrixVersion();
 
 PhysicsWorld* WorldOf(const Component* c);
 

@@ -92,6 +92,15 @@ TEST(PhysicsEventsTest, IgnoredLayersNeitherCollideNorTrigger) {
   EXPECT_LT(ghost->transform()->position().y, -1.0f);  // fell through
   EXPECT_TRUE(log->log.empty());
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 5));
+
+  // Ignoring a pair of layers while they touch lets go at the next step.
+  GameObject* crate = f.Box("crate", Vec3(5.0f, 0.5f, 0.0f), Vec3(1.0f), 1.0f);
+  crate->SetLayer(6);
+  f.Simulate(0.5f);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.01f);
+  Physics::IgnoreLayerCollision(6, 0);
+  f.Simulate(0.5f);
+  EXPECT_LT(crate->transform()->position().y, -0.5f);
 }
 
 TEST(PhysicsQueriesTest, RayReportsPointNormalDistanceAndCollider) {
