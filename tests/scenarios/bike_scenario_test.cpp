@@ -185,6 +185,15 @@ TEST_F(BikeScenario, ThrottleClimbsTheGearsWithTheTimedClutch) {
   EXPECT_NEAR(clutchOn, 0.154, 0.04);
   EXPECT_NEAR(clutchOff, 0.2486, 0.04);
   EXPECT_EQ(bike.engineSettings.currentGear, 1);
+  // The engine note follows the revs: through gear 1 its pitch climbs with the band.
+  const MotoSound& sound = *bike.GetComponent<MotoSound>();
+  ASSERT_TRUE(RunUntil([&] { return bike.engineSettings.gearRatio > 0.2f; }, 4.0f));
+  const float early = sound.pitch();
+  EXPECT_EQ(sound.lastMode, EngineVoiceMode::Driving);
+  ASSERT_TRUE(RunUntil([&] { return bike.engineSettings.gearRatio > 0.8f; }, 6.0f));
+  EXPECT_GT(sound.pitch(), early + 0.1f);
+  EXPECT_TRUE(sound.engineAS->isPlaying());
+  EXPECT_NEAR(sound.engineAS->pitch(), sound.pitch(), 1e-4f);
   // And on up through the box.
   EXPECT_TRUE(RunUntil([&] { return bike.currGear >= 2; }, 12.0f)) << "speed " << bike.speed;
   Release("forward");
