@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
+#include "bike/ralar.h"
 #include "bike/ride_rules.h"
 #include "bike/wheelie_rules.h"
 #include "controls/mobile_controller.h"
@@ -380,6 +381,24 @@ TEST_F(BikeScenario, TheWheelieLabelShowsTheAngleAndMoneyInItsTwoFormats) {
   EXPECT_EQ(label.rfind("<color=#FF", 0), 0u) << label;
   Stick(0.0f, 0.0f);
   Release("forward");
+}
+
+TEST_F(BikeScenario, ASteepFastWheelieScrapesTheTailWithSparks) {
+  StartEngine();
+  MotoController& bike = Bike(0);
+  Ralar& tail = *bike.GetComponentInChildren<Ralar>();
+  RideUpTo(20.0f);
+  Press("forward");
+  Stick(0.0f, -1.0f);  // held pulled: the nose keeps rising until the tail meets the road
+  ASSERT_TRUE(RunUntil([&] { return tail.Audio->isPlaying(); }, 4.0f)) << "pitch " << Pitch(bike);
+  EXPECT_TRUE(bike.isOnWheelie);
+  EXPECT_GE(SpeedUnits(bike.magnitude), 6.0f);
+  EXPECT_TRUE(tail.Particle->isPlaying());
+  // Let the front down: the tail leaves the road and the scrape stops.
+  Stick(0.0f, 0.0f);
+  Release("forward");
+  EXPECT_TRUE(RunUntil([&] { return !tail.Audio->isPlaying(); }, 3.0f));
+  EXPECT_FALSE(tail.Particle->isPlaying());
 }
 
 TEST_F(BikeScenario, AParkedBikeFreezesKinematicAndLeansOnItsStand) {
