@@ -49,7 +49,8 @@ void SeatedRider::Update() {
   MobileController* controls = MobileController::instance;
   if (!seated_ || !controls || !controls->speedoMeter) return;
   const MotoController* bike = controls->motoController.get();
-  controls->speedoMeter->text = bike && bike->inMoto ? BikeReadout(*bike) : std::string();
+  std::string text = bike && bike->inMoto ? BikeReadout(*bike) : std::string();
+  if (controls->speedoMeter->text != text) controls->speedoMeter->text = std::move(text);
 }
 
 }  // namespace rs
