@@ -131,3 +131,48 @@ TEST_F(BikeRide, TheKeyboardRidesItWhenThereAreNoTouchControls) {
 
 }  // namespace
 }  // namespace rs
+
+namespace rs {
+namespace {
+
+// Every catalogue bike pulls away, holds a full-lock turn at speed without spinning out or
+// flipping, and stops again.
+TEST_F(BikeRide, EveryCatalogueBikeRidesTurnsAndStops) {
+  const int count = int(GameBikeCatalogue().size());
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(GameBikeCatalogue()[size_t(i)].name);
+    Build(i);
+    StartEngine();
+    Key("w", true);
+    Frames(3.0f);
+    EXPECT_GT(moto->speed, 20.0f);
+    Key("d", true);
+    float lastYaw = Yaw();
+    float fastestTurn = 0.0f, steepest = 0.0f, turned = 0.0f;
+    for (int f = 0; f < 120; ++f) {
+      Frames(1.0f / 60.0f);
+      const float d = DeltaAngle(lastYaw, Yaw());
+      lastYaw = Yaw();
+      turned += d;
+      fastestTurn = std::max(fastestTurn, std::fabs(d) * 60.0f);
+      float pitch = moto->transform()->eulerAngles().x;
+      if (pitch > 180.0f) pitch -= 360.0f;
+      steepest = std::max(steepest, std::fabs(pitch));
+    }
+    EXPECT_GT(turned, 30.0f) << "turns right";
+    if (std::getenv("RS_BIKE_TRACE"))
+      std::printf("turned %.1f fastest %.1f speed %.0f\n", turned, fastestTurn, moto->speed);
+    EXPECT_LT(fastestTurn, 150.0f) << "degrees a second: no spin";
+    EXPECT_LT(steepest, 20.0f) << "stays on both wheels";
+    Key("d", false);
+    Key("w", false);
+    Key("s", true);
+    Frames(3.0f);
+    EXPECT_LT(moto->magnitude, moto->engineSettings.reversingSpeed + 0.5f) << "stops";
+    Key("s", false);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace rs
