@@ -1,6 +1,8 @@
 #include "controls/mobile_controller.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <vector>
 
 #include "bike/moto_controller.h"
 #include "core/numbers.h"

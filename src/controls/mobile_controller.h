@@ -67,9 +67,10 @@ class MobileController : public Component {
   std::vector<ColorSnapshot> colorSnapshots;
   std::vector<Ref<GameObject>> droneButtons;  ///< Graphics the fade leaves alone
 
-  // Set by the rider's climb-on; until then nothing is written into the bike. Kept here
-  // while the rider is not in the scene: the bike's own `inMoto` stands for it.
+  // Awake sets `instance`, snapshots the layer's colours and reads the stored layout.
   void Awake() override;
+  // Physics step: the button sets shown for the vehicle, then the ridden bike's inputs (only
+  // once the rider sits on it: the bike's `inMoto`) or the driven car's.
   void FixedUpdate() override;
   void OnDestroy() override;
 
