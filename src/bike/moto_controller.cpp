@@ -76,7 +76,7 @@ void MotoController::FixedUpdate() {
   WheelieDisplay();                  // 9
 
   // 10. The centre of mass slides back as the gear's band fills, unless steering.
-  const float d = customSteerAxis == 0.0f ? 0.5f - (engineSettings.gearRatio - 1.0f) * 0.5f : 0.0f;
+  const float d = CenterOfMassShift(engineSettings.gearRatio, customSteerAxis);
   const Vec3 com = centerOfMassOffset + Vec3(0.0f, 0.0f, d);
   if (com != rb->centerOfMass()) rb->SetCenterOfMass(com);
 
