@@ -246,6 +246,7 @@ TEST_F(ControlsScenario, TrickArrowSlidesThePanelInAndOut) {
   Json c = Dump()["controls"];
   EXPECT_TRUE(c["manobrasToggle"].get<bool>());
   EXPECT_NEAR(c["trickPanelHeight"].get<float>(), 253.3f, 0.1f);
+  EXPECT_EQ(Dump()["ui"]["buttonToglleManobra"]["text"], "▲");
   ASSERT_EQ(Automation().tap("buttonToglleManobra"), "");
   Run(0.5f);
   c = Dump()["controls"];

@@ -131,7 +131,11 @@ void AddControlsAndHud(Scene& scene) {
   Button* arrow =
       TapButton(bike, "buttonToglleManobra", "▼", kTopRight, {-90.0f, -310.0f}, Vec2(110.0f));
   c->buttonToglleManobra = arrow->gameObject();
-  arrow->onClick.AddListener([c] { c->ManobraToggle(); });
+  arrow->onClick.AddListener([c, arrow] {
+    c->ManobraToggle();
+    // The interface draws rects unrotated, so the arrow's turn is shown by its glyph.
+    if (Text* label = arrow->label()) label->text = c->manobrasToggle ? "▲" : "▼";
+  });
 
   // Car only.
   GameObject* car = Panel(root, "buttonsCar");
