@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics.h"
+#include "platform/physics/fast_ray.h"
 #include "platform/physics/world_state.h"
 
 namespace rs {
@@ -61,35 +62,6 @@ struct QueryFilter {
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
   return info ? info->m_triangleIndex : -1;
 }
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-  QueryFilter f;
-  btVector3 from, to;
-  btVector3 normal{0, 0, 0};
-  Collider* collider = nullptr;
-  explicit RayCallback(const QueryFilter& filter) : f(filter) {
-    // Bullet's default ray against convex shapes is off by up to a centimetre.
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return f.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    // Compound children are named by m_triangleIndex; objects of their own carry their slot.
-    const ObjectTag* t = TagOf(r.m_collisionObject);
-    Collider* c =
-        f.Accept(r.m_collisionObject, t && t->slot < 0 ? ChildIndex(r.m_localShapeInfo) : -1);
-    if (!c) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorld
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   QueryFilter f;
@@ -248,13 +220,26 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, RaycastHit& hit, float maxDist
   const float dist = std::min(maxDistance, kFarthest);
   const Vec3 d = dir / len;
   const btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
-  RayCallback cb(QueryFilter{state_.get(), layerMask, triggers, from});
-  state_->world->rayTest(from, to, cb);
-  if (!cb.collider) return false;
-  hit.collider = cb.collider;
-  hit.distance = cb.m_closestHitFraction * dist;
+  const QueryFilter qf{state_.get(), layerMask, triggers, from};
+  Collider* best = nullptr;
+  float fraction = 1.0f;
+  btVector3 normal(0, 1, 0);
+  auto filter = [&qf](const btCollisionObject* o) { return qf.Object(o); };
+  auto take = [&](const btCollisionObject* o, int child, float f, const btVector3& n) {
+    const ObjectTag* t = TagOf(o);
+    Collider* c = qf.Accept(o, t && t->slot < 0 ? child : -1);
+    if (!c) return false;
+    best = c;
+    fraction = f;
+    normal = n;
+    return true;
+  };
+  CastRay(*state_->world, from, to, filter, take);
+  if (!best) return false;
+  hit.collider = best;
+  hit.distance = fraction * dist;
   hit.point = origin + d * hit.distance;
-  hit.normal = glm::normalize(FromBt(cb.normal));
+  hit.normal = glm::normalize(FromBt(normal));
   return true;
 }
 

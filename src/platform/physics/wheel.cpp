@@ -12,6 +12,7 @@
 #include "core/log.h"
 
 #include "platform/physics.h"
+#include "platform/physics/fast_ray.h"
 #include "platform/physics/world_state.h"
 
 namespace rs {
@@ -24,27 +25,6 @@ constexpr int kTyreIterations = 8;
 const ObjectTag* TagOf(const btCollisionObject* o) {
   return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
 }
-
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  const PhysicsWorld::State* st;
-  const PhysicsBody* own;
-  uint32_t layerBits;
-  WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::State* s,
-           const PhysicsBody* b, uint32_t bits)
-      : ClosestRayResultCallback(from, to), st(s), own(b), layerBits(bits) {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ObjectTag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!t || t->trigger || t->mover || (t->body && t->body == own)) return false;
-    return st->LayersTouch(layerBits, t->layerBits);
-  }
-  int child = -1;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-};
 
 // Grip coefficient available at this slip: the curve's peak until the peak slip, then the
 // curve (so a spinning or sliding tyre holds less).
@@ -125,10 +105,27 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
       const Vec3 top = t->TransformPoint(w->center);
       const Vec3 up = t->up();
       const btVector3 from = ToBt(top), to = ToBt(top - up * (travel + radius));
-      WheelRay ray(from, to, &st, pb, LayerBit(std::clamp(w->gameObject()->layer(), 0, 31)));
-      st.world->rayTest(from, to, ray);
-      if (ray.hasHit()) {
-        const float dist = ray.m_closestHitFraction * (travel + radius);
+      const uint32_t layerBits = LayerBit(std::clamp(w->gameObject()->layer(), 0, 31));
+      // Everything solid but the wheel's own body.
+      auto filter = [&st, pb, layerBits](const btCollisionObject* o) {
+        const ObjectTag* t = TagOf(o);
+        if (!t || t->trigger || t->mover || (t->body && t->body == pb)) return false;
+        return st.LayersTouch(layerBits, t->layerBits);
+      };
+      const btCollisionObject* hitObject = nullptr;
+      int hitChild = -1;
+      float hitFraction = 1.0f;
+      btVector3 hitNormal(0, 1, 0);
+      auto take = [&](const btCollisionObject* o, int child, float f, const btVector3& n) {
+        hitObject = o;
+        hitChild = child;
+        hitFraction = f;
+        hitNormal = n;
+        return true;
+      };
+      CastRay(*st.world, from, to, filter, take);
+      if (hitObject) {
+        const float dist = hitFraction * (travel + radius);
         const float x = std::clamp(travel + radius - dist, 0.0f, travel);
         const float rate = (x - previous) / dt;
         const float share = pb->rb->mass() / float(std::max(pb->wheelCount, 1));
@@ -137,8 +134,8 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         const float force =
             std::max(0.0f, share * gravity + sp.spring * (x - target) + sp.damper * rate);
         btRigidBody& body = *pb->body;
-        const btVector3 normal = ray.m_hitNormalWorld.normalized();
-        const btVector3 point = ray.m_hitPointWorld;
+        const btVector3 normal = hitNormal.normalized();
+        const btVector3 point = from.lerp(to, hitFraction);
         const btVector3 apply = point + ToBt(up) * w->forceAppPointDistance;
         body.applyImpulse(ToBt(up) * (force * dt), apply - body.getCenterOfMassPosition());
         w->grounded_ = true;
@@ -147,7 +144,8 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         hit.point = FromBt(point);
         hit.normal = FromBt(normal);
         hit.force = force;
-        hit.collider = st.ColliderOf(ray.m_collisionObject, ray.child);
+        const ObjectTag* ht = TagOf(hitObject);
+        hit.collider = st.ColliderOf(hitObject, ht && ht->slot < 0 ? hitChild : -1);
         // The tyre's axes on the ground.
         const Quat steer = t->rotation() * AngleAxis(w->steerAngle, kUp);
         btVector3 fwd = ToBt(steer * kForward);
@@ -157,7 +155,7 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         const btVector3 side = normal.cross(fwd).normalized();
         hit.forwardDir = FromBt(fwd);
         hit.sidewaysDir = FromBt(side);
-        btRigidBody* ground = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
+        btRigidBody* ground = const_cast<btRigidBody*>(btRigidBody::upcast(hitObject));
         if (ground && (ground->isStaticOrKinematicObject() || ground->getInvMass() == 0.0f))
           ground = nullptr;
         btVector3 v = body.getVelocityInLocalPoint(point - body.getCenterOfMassPosition());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/log.h"
 
@@ -116,6 +117,22 @@ TEST(PhysicsQueriesTest, RayReportsPointNormalDistanceAndCollider) {
   EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 4.0f));
   EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(-1.0f, 0.0f, 0.0f)));
   EXPECT_FALSE(Physics::Raycast(Vec3(0.0f), Vec3(0.0f)));  // no direction
+
+  // A ball and a box turned 45 degrees, on rays at an angle and head on.
+  f.Sphere("ball", Vec3(0.0f, 0.0f, 10.0f), 2.0f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), hit));
+  EXPECT_NEAR(hit.distance, 8.0f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  ASSERT_TRUE(Physics::Raycast(Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f), hit));
+  EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(3.0f), 1e-4f);  // 2^2 - 1^2 = 3
+  EXPECT_NEAR(hit.normal.x, 0.5f, 1e-4f);
+  GameObject* turned = f.Box("turned", Vec3(-10.0f, 0.0f, 0.0f), Vec3(2.0f));
+  turned->transform()->SetEulerAngles(Vec3(0.0f, 45.0f, 0.0f));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 0.0f, 0.5f), Vec3(-1.0f, 0.0f, 0.0f), hit));
+  // The near edge is at x = -10 + sqrt(2); half a metre off the edge the face is 0.5 further.
+  EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f) + 0.5f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(hit.normal.z, std::sqrt(0.5f), 1e-4f);
 }
 
 TEST(PhysicsQueriesTest, QueriesNeverReportTheColliderHoldingTheirOrigin) {
