@@ -43,7 +43,7 @@ void MotoController::WheelieDisplay() {
   if (rewardGrau > 0.0f) {
     // Only whole reais are paid; the fraction is dropped with the wheelie.
     KeyValueStore& store = KeyValueStore::Get();
-    store.SetInt("Money", store.GetInt("Money", 0) + static_cast<int>(std::floor(rewardGrau)));
+    store.SetInt("Money", PayWheelieReward(store.GetInt("Money", 0), rewardGrau));
     rewardGrau = 0.0f;
   }
   wheelieInclination = 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/numbers.h"
 
@@ -37,6 +38,11 @@ const char* WheelieCaseName(WheelieCase c) {
 float WheeliePullFactor(bool isOnArrows, float joystickVertical) {
   if (isOnArrows) return 1.0f;
   return joystickVertical > -0.1f ? 0.0f : std::fabs(joystickVertical);
+}
+
+int PayWheelieReward(int balance, float rewardGrau) {
+  const long long sum = static_cast<long long>(balance) + FloorToInt(rewardGrau);
+  return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
 
 namespace {

@@ -27,6 +27,10 @@ float WheeliePullFactor(bool isOnArrows, float joystickVertical);
 // Money a wheelie earns per degree per second.
 constexpr float kWheelieRewardPerDegreeSecond = 0.15f;
 
+// The balance after a wheelie's pay-out: the whole reais of the reward added, the fraction
+// dropped; a balance that would pass the store's integer range stays at its top.
+int PayWheelieReward(int balance, float rewardGrau);
+
 // "#RRGGBB" running from yellow at 10 degrees to red at 80 degrees and beyond.
 std::string WheelieColourText(float inclination);
 // The label: coloured shown angle (|pitch| + 10, halves to even) with the ordinal sign,

@@ -86,3 +86,16 @@ TEST(WheelieLabel, ShownAngleRoundsHalvesToEven) {
 
 }  // namespace
 }  // namespace rs
+
+namespace rs {
+namespace {
+
+TEST(WheeliePayOut, WholeReaisAreAddedAndTheTopOfTheRangeHolds) {
+  EXPECT_EQ(PayWheelieReward(0, 12.0f), 12);
+  EXPECT_EQ(PayWheelieReward(100, 11.999f), 111) << "the fraction is dropped";
+  EXPECT_EQ(PayWheelieReward(100, 0.7f), 100) << "under one real pays nothing";
+  EXPECT_EQ(PayWheelieReward(2147483600, 500.0f), 2147483647) << "no wrap to a debt";
+}
+
+}  // namespace
+}  // namespace rs
