@@ -7,8 +7,9 @@
 // whose inMoto is set and whose engine runs is driven, the others go to the parked branch.
 //
 // Timing: FixedUpdate is the physics step (scaled time, 0.02 s); Update is the frame step
-// (wheelie contact test, keyboard fallback); the gear change and the engine start and stop
-// are routines that wait scaled seconds.
+// (gear-change timers, wheelie contact test, keyboard fallback). A gear change counts scaled
+// seconds on timers the frame step moves on; the engine start and stop are routines on the
+// engine sound that wait scaled seconds.
 
 #include <array>
 #include <string>
