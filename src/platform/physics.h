@@ -5,10 +5,11 @@
 // 0.02 s fixed step:
 //   1. parent constraints place their objects; transforms set from code since the last step
 //      teleport their bodies; kinematic bodies take their transform (or MovePosition) targets;
-//   2. every dynamic body gains its queued forces and gravity, then damping v <- v / (1 + dt d),
-//      then the wheel colliders' suspension and tyre forces;
-//   3. Bullet steps in substeps (joint springs and limits are stiff) and the poses are written
-//      back to the transforms;
+//   2. every dynamic body gains its queued impulses and velocity changes, then damping
+//      v <- v / (1 + dt d), then the wheel colliders' suspension and tyre forces;
+//   3. Bullet steps in substeps (joint springs and limits are stiff), continuous forces and
+//      gravity given a substep's share at a time (bodies on wheel colliders get the whole step's
+//      in 2, before the wheels), and the poses are written back to the transforms;
 //   4. collision-begin and trigger enter/stay/exit go to the components of each collider's
 //      object and of its body's object.
 //

@@ -79,9 +79,7 @@ void SolveWheels(PhysicsWorld::State& st, float dt) {
 
 void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
   if (st.wheels.empty()) return;
-  for (auto& b : st.bodies) b->wheelCount = 0;
-  for (WheelCollider* w : st.wheels)
-    if (PhysicsBody* b = PhysicsWorld::State::BodyOf(w->attachedRigidbody())) ++b->wheelCount;
+  // wheelCount was counted by the step, before the forces.
 
   // Up to this many contacts are solved together; the rest (never in a town) one by one.
   constexpr int kMaxContacts = 128;

@@ -160,6 +160,10 @@ PhysicsWorld::State::State(Scene& s) : scene(s) {
   // Friction along two directions at every contact: with Bullet's default single direction a
   // body resting on two sprung ball contacts creeps round in yaw.
   world->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+  // Penetration is always pushed out by position (split impulse), never by velocity: a ball
+  // landing hard does not pop back up off the ground.
+  world->getSolverInfo().m_splitImpulse = true;
+  world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   auto f = std::make_unique<LayerFilter>();
   f->st = this;
   filter = std::move(f);
@@ -732,23 +736,37 @@ void PhysicsWorld::State::ClampAngular(PhysicsBody& b) {
 }
 
 void PhysicsWorld::State::ApplyForces(float dt) {
-  const Vec3 g = Physics::gravity;
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
+    b.contAccel = b.contTorque = b.contAngAccel = Vec3(0.0f);
     if (!b.kinematic) {
       const RigidBody& rb = *b.rb;
       btRigidBody& r = *b.body;
       const float invMass = rb.mass_ > 0.0f ? 1.0f / rb.mass_ : 0.0f;
       Vec3 v = FromBt(r.getLinearVelocity());
-      v += (b.force * invMass + b.accel) * dt + b.impulse * invMass + b.velChange;
-      if (rb.useGravity_) v += g * dt;
+      btVector3 w = r.getAngularVelocity();
+      v += b.impulse * invMass + b.velChange;
+      w += r.getInvInertiaTensorWorld() * ToBt(b.angImpulse);
+      w += ToBt(b.angVelChange);
+      const Vec3 accel =
+          b.force * invMass + b.accel + (rb.useGravity_ ? Physics::gravity : Vec3(0.0f));
+      if (b.wheelCount > 0) {
+        // A body on wheel colliders takes the whole step's pushes and gravity here, before the
+        // wheels: their suspension and tyres hold it against all of it at once.
+        v += accel * dt;
+        w += r.getInvInertiaTensorWorld() * ToBt(b.torque * dt);
+        w += ToBt(b.angAccel * dt);
+      } else {
+        // Others get them a substep at a time (PreSubstep): given once per step, a resting body
+        // would bounce on its contacts within the step and read a velocity it does not have.
+        b.contAccel = accel;
+        b.contTorque = b.torque;
+        b.contAngAccel = b.angAccel;
+      }
       if (rb.constraints_ & kFreezePositionX) v.x = 0;
       if (rb.constraints_ & kFreezePositionY) v.y = 0;
       if (rb.constraints_ & kFreezePositionZ) v.z = 0;
       v /= 1.0f + dt * std::max(rb.drag_, 0.0f);
-      btVector3 w = r.getAngularVelocity();
-      w += r.getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angImpulse);
-      w += ToBt(b.angAccel * dt + b.angVelChange);
       w /= 1.0f + dt * std::max(rb.angularDrag_, 0.0f);
       r.setLinearVelocity(ToBt(v));
       r.setAngularVelocity(w);
@@ -760,6 +778,25 @@ void PhysicsWorld::State::ApplyForces(float dt) {
 }
 
 void PhysicsWorld::State::PreSubstep(int k, int n) {
+  // The step's continuous forces and gravity, a substep's share; before the joint springs, so
+  // that a spring holding a weight settles at exactly m g / k.
+  for (auto& bp : bodies) {
+    PhysicsBody& b = *bp;
+    if (b.kinematic || b.wheelCount > 0) continue;
+    btRigidBody& r = *b.body;
+    btVector3 v = r.getLinearVelocity() + ToBt(b.contAccel) * substep;
+    const uint32_t c = b.rb->constraints_;
+    if (c & kFreezePositionX) v.setX(0);
+    if (c & kFreezePositionY) v.setY(0);
+    if (c & kFreezePositionZ) v.setZ(0);
+    r.setLinearVelocity(v);
+    if (b.contTorque != Vec3(0.0f) || b.contAngAccel != Vec3(0.0f)) {
+      r.setAngularVelocity(r.getAngularVelocity() +
+                           r.getInvInertiaTensorWorld() * ToBt(b.contTorque * substep) +
+                           ToBt(b.contAngAccel * substep));
+      ClampAngular(b);
+    }
+  }
   for (JointRecord* j : joints) JointSprings(*j, substep);
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
@@ -966,6 +1003,9 @@ void PhysicsWorld::State::Step(float dt, int substeps) {
   Flush();
   SyncFromTransforms();
   if (!dirtySlots.empty()) Flush();
+  for (auto& b : bodies) b->wheelCount = 0;
+  for (WheelCollider* w : wheels)
+    if (PhysicsBody* b = BodyOf(w->attachedRigidbody())) ++b->wheelCount;
   ApplyForces(dt);
   SolveWheels(*this, dt);
   const float h = dt / float(substeps);

@@ -88,6 +88,8 @@ struct PhysicsBody {
   // Queued since the last step.
   Vec3 force{0.0f}, accel{0.0f}, impulse{0.0f}, velChange{0.0f};
   Vec3 torque{0.0f}, angAccel{0.0f}, angImpulse{0.0f}, angVelChange{0.0f};
+  // Continuous pushes of this step, given a substep at a time (bodies without wheels).
+  Vec3 contAccel{0.0f}, contTorque{0.0f}, contAngAccel{0.0f};
   bool hasMovePos = false, hasMoveRot = false;
   Vec3 movePos{0.0f};
   Quat moveRot = kIdentity;

@@ -133,8 +133,9 @@ TEST(RigidBodyTest, KinematicSwitchKeepsThePoseAndThenFalls) {
 
   rb->SetKinematic(false);
   f.Step();
-  // Starting at rest: one step of gravity, v = g dt, moves g dt^2.
-  EXPECT_NEAR(go->transform()->position().y, held.y - 9.81f * kStep * kStep, 1e-3f);
+  // Starting at rest, gravity over 4 substeps of h = dt / 4 moves g h^2 (1 + 2 + 3 + 4).
+  const float h = kStep / 4.0f;
+  EXPECT_NEAR(go->transform()->position().y, held.y - 9.81f * h * h * 10.0f, 1e-5f);
   f.Simulate(0.5f);
   EXPECT_LT(go->transform()->position().y, held.y - 1.0f);
 }

@@ -161,9 +161,13 @@ TEST(ConfigurableJointTest, BikeLikeRigSettlesOnItsSpringsWithAFrozenRoll) {
   const Vec3 local =
       bike->transform()->InverseTransformPoint(f.scene.FindObject("fork")->transform()->position());
   EXPECT_NEAR(local.y, -0.35f, 0.1f);
-  // Left standing, it keeps its heading (single-direction friction let it creep round).
+  // Left standing, it stays put and keeps its heading (with single-direction friction and
+  // gravity given once per step it crept round and forwards).
+  const Vec3 at = bike->transform()->position();
   f.Simulate(10.0f);
-  EXPECT_GT(glm::dot(bike->transform()->forward(), kForward), 0.99996f);  // within half a degree
+  EXPECT_NEAR(DeltaAngle(0.0f, bike->transform()->eulerAngles().y), 0.0f, 0.05f);
+  EXPECT_LT(glm::length(bike->transform()->position() - at), 0.001f);
+  EXPECT_LT(glm::length(body->velocity()), 0.001f);
 }
 
 struct MoverWorld : PhysicsFixture {
