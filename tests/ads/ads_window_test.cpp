@@ -77,8 +77,13 @@ TEST(AdsWindow, PanelCoversTheGameCountsDownAndClosesOnItsButton) {
       fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
 
   const int all = kWidth * kHeight;
-  // The panel is a dark full-screen sheet: most of the picture changed under it...
-  EXPECT_GT(DifferingPixels(before, ad, 0, 0, -1, -1, 40), all / 2);
+  // The panel is a dark full-screen sheet: nearly the whole picture is dark (whatever the
+  // game showed before, much of it dark road or not) and a good part of it changed...
+  int dark = 0;
+  for (int y = 1; y < kHeight; y += 2)
+    for (int x = 1; x < kWidth; x += 2) dark += Luma(ad, Vec2(float(x), float(y)), 0) < 40.0f;
+  EXPECT_GT(dark, (all / 4) * 9 / 10);
+  EXPECT_GT(DifferingPixels(before, ad, 0, 0, -1, -1, 40), all / 4);
   EXPECT_LT(Luma(ad, Vec2(20.0f, kHeight - 20.0f), 4), 40.0f);
   // ...with the bright title across the middle above the countdown.
   float brightest = 0.0f;
