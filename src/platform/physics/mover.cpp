@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/physics.h"
+#include "platform/physics/fast_ray.h"
 #include "platform/physics/world_state.h"
 #include "platform/time.h"
 
@@ -65,6 +66,27 @@ uint32_t CharacterMover::Move(Vec3 delta) {
   const float cosLimit = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad);
 
   Vec3 hitPoint(0.0f);
+  // Whether the first thing straight below the capsule's axis, within depth of its bottom
+  // sphere's centre, is walkable.
+  auto WalkableBelow = [&](Vec3 at, float depth) {
+    const btVector3 from = ToBt(at) + btVector3(0, std::max(radius, 0.01f), 0);
+    const btVector3 to = from - btVector3(0, depth + std::max(radius, 0.01f), 0);
+    const btCollisionObject* self = s.object.get();
+    const uint32_t own = LayerBit(s.layer), mask = collisionMask;
+    auto filter = [&](const btCollisionObject* o) {
+      const ObjectTag* t = TagOf(o);
+      return o != self && t && !t->trigger && (t->layerBits & mask) &&
+             st.LayersTouch(own, t->layerBits);
+    };
+    bool found = false, walkable = false;
+    auto take = [&](const btCollisionObject*, int, float, const btVector3& n) {
+      found = true;
+      walkable = n.normalized().y() >= cosLimit - 1e-4f;
+      return true;
+    };
+    CastRay(*st.world, from, to, filter, take);
+    return found && walkable;
+  };
   // Moves pos along d until something stops it; returns the fraction of d that was travelled
   // and the normal of what stopped it (unchanged when nothing did).
   auto sweep = [&](Vec3 d, Vec3& normal) -> float {
@@ -135,9 +157,10 @@ uint32_t CharacterMover::Move(Vec3 delta) {
       pos = before - Vec3(0.0f, fall, 0.0f);
       return true;
     }
-    // Ground to stand on: a walkable surface, or the edge of a step no taller than the
-    // step height.
-    const bool edge = stepUp > 0.0f && hitPoint.y <= start.y + stepUp + skin;
+    // Ground to stand on: a walkable surface, or the edge of a step no taller than the step
+    // height whose ground under the capsule's axis is walkable (not a steep slope).
+    const bool edge = stepUp > 0.0f && hitPoint.y <= start.y + stepUp + skin &&
+                      WalkableBelow(pos, stepUp + radius + skin);
     if (n.y >= cosLimit - 1e-4f || edge) {
       grounded_ = true;
       flags_ |= kCollidedBelow;

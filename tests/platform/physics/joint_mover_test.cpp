@@ -249,6 +249,27 @@ TEST(CharacterMoverTest, StaysGroundedWalkingDownARamp) {
   EXPECT_FALSE(Physics::Raycast(held + Vec3(0.0f, 1.0f, -3.0f), Vec3(0.0f, 0.0f, 1.0f), 5.0f));
 }
 
+TEST(CharacterMoverTest, WalksUpSlopesUpToItsLimitOnly) {
+  for (float degrees : {30.0f, 60.0f}) {
+    const Quat tilt = Euler(-degrees, 0.0f, 0.0f);  // rising towards +z
+    MoverWorld w;
+    GameObject* ramp = w.Box("ramp", Vec3(0.0f, 0.0f, 10.0f), Vec3(4.0f, 0.2f, 20.0f));
+    ramp->transform()->SetRotation(tilt);
+    // Its top face (0.1 m above the centre line through (0, 0, 10)) meets the ground about
+    // 0.1 / tan(angle) before z = 10; start a metre short of that.
+    const float foot = 10.0f - 0.1f / std::tan(degrees * kDeg2Rad);
+    w.who->transform()->SetPosition(Vec3(0.0f, 0.02f, foot - 1.0f));
+    w.Walk(Vec3(0.0f), 3);
+    w.Walk(Vec3(0.0f, 0.0f, 0.05f), 80);  // 4 m
+    if (degrees < w.mover->slopeLimit) {
+      EXPECT_GT(w.pos().y, 1.0f) << degrees;  // well up the ramp
+      EXPECT_TRUE(w.mover->isGrounded()) << degrees;
+    } else {
+      EXPECT_LT(w.pos().y, w.mover->stepOffset + 0.05f) << degrees;  // no higher than a step
+    }
+  }
+}
+
 TEST(ParentConstraintTest, FollowsItsSourceWithOffsetsAndWeight) {
   PhysicsFixture f;
   Physics::gravity = Vec3(0.0f);
