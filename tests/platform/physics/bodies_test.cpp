@@ -200,6 +200,48 @@ TEST(RigidBodyTest, FrozenLocalAxesHoldWhileTheBodyIsYawed) {
   EXPECT_GT(std::abs(rb->angularVelocity().y), 0.1f);  // yaw is free
 }
 
+TEST(RigidBodyTest, FrictionMaterialsHoldOrSlideAndMayChangeEveryStep) {
+  // A crate on a 20 degree slope: it holds while the friction beats tan 20 = 0.36.
+  struct Case {
+    float staticF, dynamicF, kick;  // kick: m/s down the slope at the start
+    bool slides;
+  };
+  const Case cases[] = {
+      {0.6f, 0.6f, 0.0f, false},
+      {0.1f, 0.1f, 0.0f, true},
+      {0.6f, 0.1f, 0.0f, false},  // at rest the static value counts
+      {0.6f, 0.1f, 1.0f, true},   // sliding, the dynamic one does
+  };
+  for (const Case& c : cases) {
+    PhysicsFixture f;
+    const Quat tilt = Euler(20.0f, 0.0f, 0.0f);  // down towards +z
+    GameObject* slope = f.Ground();
+    slope->transform()->SetRotation(tilt);
+    GameObject* crate = f.Box("crate", tilt * Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f), 5.0f);
+    crate->transform()->SetRotation(tilt);
+    for (GameObject* go : {slope, crate}) {
+      go->GetComponent<Collider>()->material.staticFriction = c.staticF;
+      go->GetComponent<Collider>()->material.dynamicFriction = c.dynamicF;
+    }
+    f.Step();
+    crate->GetComponent<RigidBody>()->SetVelocity(tilt * Vec3(0.0f, 0.0f, c.kick));
+    const Vec3 start = crate->transform()->position();
+    f.Simulate(2.0f);
+    const float moved = glm::length(crate->transform()->position() - start);
+    if (c.slides)
+      EXPECT_GT(moved, 1.0f) << c.staticF << " " << c.dynamicF << " " << c.kick;
+    else
+      EXPECT_LT(moved, 0.02f) << c.staticF << " " << c.dynamicF << " " << c.kick;
+    // Written during play, the new values take over.
+    if (!c.slides) {
+      for (GameObject* go : {slope, crate})
+        go->GetComponent<Collider>()->material = PhysicMaterial{0.05f, 0.05f, 0.0f};
+      f.Simulate(1.0f);
+      EXPECT_GT(glm::length(crate->transform()->position() - start), 0.5f);
+    }
+  }
+}
+
 TEST(RigidBodyTest, TransformSetFromCodeTeleportsADynamicBody) {
   PhysicsFixture f;
   Physics::gravity = Vec3(0.0f);
