@@ -1,12 +1,13 @@
 // One ridden bike on a flat ground, circling at speed with the throttle open:
 //  - BM_RiddenBikeSteps: the bike's own physics step and frame step (MotoController's
-//    FixedUpdate and Update, MotoSound's Update), the world's step left out; target 50 us;
+//    FixedUpdate and Update, MotoSound's Update) inside the loop, the world's step left out;
 //  - BM_RiddenBikeFrame: a whole 0.02 s frame of the loop with the world's step in it;
 //  - the allocations of a ridden step off a wheelie, counted with a replaced operator new
 //    (counter "allocs_per_step"; the run fails if it is not 0).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -101,52 +102,78 @@ struct Ride {
     Hold();
     loop.Frame(0.02f);
   }
-  // Back to the middle of the ground when the circle has drifted far (not timed).
+  // Back to the middle of the ground, upright, when the circle has drifted far or the bike
+  // has gone over onto its tail (it can, circling long at top speed), so that what is measured
+  // stays a bike being ridden (not timed).
   bool Wandered() const {
     const Vec3 p = moto->transform()->position();
-    return glm::length(Vec2(p.x, p.z)) > 600.0f || p.y < -1.0f;
+    float pitch = moto->transform()->eulerAngles().x;
+    if (pitch > 180.0f) pitch -= 360.0f;
+    return glm::length(Vec2(p.x, p.z)) > 600.0f || p.y < -1.0f || std::fabs(pitch) > 60.0f;
   }
   void Recentre() {
-    moto->transform()->SetPosition(Vec3(0.0f, 0.4f, 0.0f));
+    moto->transform()->SetPositionAndRotation(Vec3(0.0f, 0.4f, 0.0f), kIdentity);
     moto->rb->SetVelocity(Vec3(0.0f));
     moto->rb->SetAngularVelocity(Vec3(0.0f));
   }
-  // The bike's own steps, as the loop calls them.
-  void BikeSteps() {
-    Hold();
-    Time::inFixedTimeStep = true;
-    Time::deltaTime = 0.02f;
-    moto->FixedUpdate();
-    Time::inFixedTimeStep = false;
-    moto->Update();
-    sound->Update();
+};
+
+// Runs the bike's own steps in the loop's place (the bike's components are switched off, so
+// the loop does not run them twice) and times them, counting allocations.
+struct TimedBike : Component {
+  MotoController* moto = nullptr;
+  MotoSound* sound = nullptr;
+  double seconds = 0.0;  // of the last frame's bike steps
+  long allocs = 0;       // in steps off a wheelie
+  long steps = 0;
+
+  template <class F>
+  void Measure(F&& f) {
+    const bool offWheelie = !moto->isOnWheelie && moto->rewardGrau == 0.0f;
+    t_allocs = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    t_counting = true;
+    f();
+    t_counting = false;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (offWheelie && !moto->isOnWheelie) {
+      allocs += t_allocs;
+      ++steps;
+    }
+  }
+  void FixedUpdate() override {
+    Measure([&] { moto->FixedUpdate(); });
+  }
+  void Update() override {
+    Measure([&] {
+      moto->Update();
+      sound->Update();
+    });
   }
 };
 
 void BM_RiddenBikeSteps(benchmark::State& state) {
   Ride ride;
-  long allocs = 0, steps = 0;
+  ride.moto->SetEnabled(false);
+  ride.sound->SetEnabled(false);
+  auto* timed = ride.scene.CreateGameObject("Timing")->AddComponent<TimedBike>();
+  timed->moto = ride.moto;
+  timed->sound = ride.sound;
+  long recentred = 0;
   for (auto _ : state) {
-    // Off a wheelie: neither on one nor paying one out (the store's write of the pay-out).
-    const bool offWheelie = !ride.moto->isOnWheelie && ride.moto->rewardGrau == 0.0f;
-    t_allocs = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    t_counting = true;
-    ride.BikeSteps();
-    t_counting = false;
-    const auto t1 = std::chrono::steady_clock::now();
-    if (offWheelie && !ride.moto->isOnWheelie) {
-      allocs += t_allocs;
-      ++steps;
+    timed->seconds = 0.0;
+    ride.Frame();
+    state.SetIterationTime(timed->seconds);
+    if (ride.Wandered()) {
+      ride.Recentre();
+      ++recentred;
     }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    // Let the world move on between measured steps (not timed).
-    ride.scene.GetService<PhysicsWorld>().PhysicsStep(0.02f);
-    if (ride.Wandered()) ride.Recentre();
   }
   state.counters["speed"] = ride.moto->speed;
-  state.counters["allocs_per_step"] = steps ? double(allocs) / double(steps) : 0.0;
-  if (allocs != 0) state.SkipWithError("a ridden step off a wheelie allocated");
+  state.counters["recentred"] = double(recentred);
+  state.counters["allocs_per_step"] =
+      timed->steps ? double(timed->allocs) / double(timed->steps) : 0.0;
+  if (timed->allocs != 0) state.SkipWithError("a ridden step off a wheelie allocated");
 }
 BENCHMARK(BM_RiddenBikeSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
