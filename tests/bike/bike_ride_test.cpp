@@ -176,3 +176,30 @@ TEST_F(BikeRide, EveryCatalogueBikeRidesTurnsAndStops) {
 
 }  // namespace
 }  // namespace rs
+
+namespace rs {
+namespace {
+
+// Flat out in a straight line for 20 s: every bike stays on both wheels at its top speed.
+TEST_F(BikeRide, EveryCatalogueBikeHoldsTopSpeedOnBothWheels) {
+  for (int i = 0; i < int(GameBikeCatalogue().size()); ++i) {
+    SCOPED_TRACE(GameBikeCatalogue()[size_t(i)].name);
+    Build(i);
+    StartEngine();
+    Key("w", true);
+    float steepest = 0.0f;
+    for (int f = 0; f < 20 * 60; ++f) {
+      Frames(1.0f / 60.0f);
+      float pitch = moto->transform()->eulerAngles().x;
+      if (pitch > 180.0f) pitch -= 360.0f;
+      steepest = std::max(steepest, std::fabs(pitch));
+    }
+    EXPECT_LT(steepest, 10.0f);
+    EXPECT_GT(moto->speed, 0.45f * moto->engineSettings.topSpeed) << "well up its gears";
+    Key("w", false);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace rs
