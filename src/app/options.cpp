@@ -23,7 +23,7 @@ std::string Usage() {
          "  --headless            run without a window, render or sound\n"
          "  --scene NAME          MainMenu (default) or Game\n"
          "  --script FILE         drive the game from a script\n"
-         "  --demo                run the built-in demo ride\n"
+         "  --demo                run the built-in demo ride (in the Game scene)\n"
          "  --seconds S           how long to run\n"
          "  --frame-dt S          frame time of a headless run (default 1/60)\n"
          "  --seed N              random seed (default 1)\n"
@@ -111,6 +111,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) return r;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
+      o.sceneSet = true;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
     } else if (a == "--dump") {

@@ -18,6 +18,7 @@ struct Options {
   std::optional<double> seconds;  // how long to run; default: the script's end + 1 s, or 10 s
   std::string dataDir;            // where the save lives; default $XDG_DATA_HOME/rodasolta
   std::string scene = "MainMenu";
+  bool sceneSet = false;  // --scene was given
   std::string script;
   std::string dump;
   std::string screenshot;

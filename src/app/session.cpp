@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/demo.h"
 #include "app/subsystems.h"
 #include "core/log.h"
 #include "core/money.h"
@@ -49,11 +50,6 @@ void RegisterCoreDumpFields() {
   });
 }
 
-std::string DemoScript() {
-  return "# The demo: a look at the town.\n"
-         "5.0 quit\n";
-}
-
 Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
@@ -79,6 +75,8 @@ int Session::Start() {
 
   if (options_.demo && options_.script.empty()) {
     script_ = std::make_unique<ScriptPlayer>(ParseScript(DemoScript()));
+    // The demo rides in the town unless another scene was asked for.
+    if (!options_.sceneSet) options_.scene = "Game";
   } else if (!options_.script.empty()) {
     Script s = LoadScript(options_.script);
     if (!s.error.empty()) {
@@ -100,6 +98,10 @@ int Session::Start() {
     return 2;
   }
   scenes.LoadNow(options_.scene);
+  if (options_.demo) {
+    demo_ = std::make_unique<DemoReporter>();
+    moneyAtStart_ = KeyValueStore::Get().GetInt("Money", 0);
+  }
   return 0;
 }
 
@@ -120,6 +122,7 @@ bool Session::Step(float dt) {
   loop_->Frame(dt);
   const auto t1 = std::chrono::steady_clock::now();
   costs_.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  if (demo_) demo_->Observe(Time::time);
   store_->FlushIfDue(Time::realtimeSinceStartup);
   return true;
 }
@@ -145,6 +148,7 @@ int Session::Finish() {
                 costs_.size(), Time::time, scene ? scene->name().c_str() : "none",
                 scene ? scene->objects().size() : size_t(0),
                 FormatMoney(KeyValueStore::Get().GetInt("Money", 0)).c_str());
+    if (demo_) demo_->PrintSummary(moneyAtStart_, KeyValueStore::Get().GetInt("Money", 0));
   }
   SceneManager::Get().Unload();
   if (store_) store_->Save();

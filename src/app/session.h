@@ -13,6 +13,7 @@ namespace rs {
 
 class KeyValueStore;
 class FrameLoop;
+class DemoReporter;
 
 class Session {
  public:
@@ -40,6 +41,8 @@ class Session {
   std::unique_ptr<FrameLoop> loop_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<DemoReporter> demo_;
+  int moneyAtStart_ = 0;
   std::vector<double> costs_;
   double runSeconds_ = 10.0;
   int exitCode_ = 0;
@@ -48,7 +51,5 @@ class Session {
 
 // Fills in the dump fields every run has: time, scene, timeScale, volume, store, log.
 void RegisterCoreDumpFields();
-// The demo ride that `--demo` and `scripts/play` without a display run.
-std::string DemoScript();
 
 }  // namespace rs

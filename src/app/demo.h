@@ -1,0 +1,26 @@
+#pragma once
+// The demo ride: `--demo` and `scripts/play` without a display. A script starts the engine,
+// rides down the avenue and pulls a few wheelies; the reporter prints what the bike did.
+
+#include <string>
+
+namespace rs {
+
+// The demo's script, in the automation script format.
+std::string DemoScript();
+
+// Prints a line about the ridden bike every second of game time, and a summary at the end.
+class DemoReporter {
+ public:
+  void Observe(double gameTime);
+  void PrintSummary(int moneyBefore, int moneyAfter) const;
+
+ private:
+  double nextReport_ = 1.0;
+  double wheelieSince_ = -1.0;
+  double longestWheelie_ = 0.0;
+  double topSpeed_ = 0.0;
+  int wheelies_ = 0;
+};
+
+}  // namespace rs
