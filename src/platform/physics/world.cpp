@@ -595,8 +595,12 @@ void PhysicsWorld::State::SetCom(PhysicsBody& b, Vec3 com) {
 
 void PhysicsWorld::State::SetBodyKinematic(PhysicsBody& b, bool kinematic) {
   if (b.kinematic == kinematic) return;
-  // Bullet wants the body out of the world while its kind changes.
-  if (b.inWorld) world->removeRigidBody(b.body.get());
+  // Bullet wants the body out of the world while its kind changes. It is marked out too, so
+  // the mass update below (which may move the centre of mass) does not touch the broadphase
+  // proxy the removal just freed.
+  const bool wasInWorld = b.inWorld;
+  if (wasInWorld) world->removeRigidBody(b.body.get());
+  b.inWorld = false;
   b.kinematic = kinematic;
   int flags = b.body->getCollisionFlags();
   flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT)
@@ -608,6 +612,7 @@ void PhysicsWorld::State::SetBodyKinematic(PhysicsBody& b, bool kinematic) {
   b.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
   b.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
   UpdateMass(b);
+  b.inWorld = wasInWorld;
   if (b.inWorld) {
     world->addRigidBody(b.body.get(), 1, -1);
     b.body->setGravity(btVector3(0, 0, 0));

@@ -309,5 +309,66 @@ TEST(RigidBodyTest, SameWorldAndInputsGiveBitIdenticalPoses) {
   }
 }
 
+// Switching kinematic on and off while the centre of mass moves, every step: set by code, or
+// found from colliders on children that the game moves, with a joint to a second body or not.
+// The switch takes the body out of Bullet's world and back; the mass update in between must
+// not touch the broadphase it has just left.
+TEST(RigidBodyTest, KinematicSwitchesInterleavedWithCentreOfMassChanges) {
+  struct Case {
+    const char* name;
+    bool automaticCom;  // from the colliders (one on a child the test moves) instead of set
+    bool joint;
+  };
+  const Case cases[] = {
+      {"set by code", false, false},
+      {"from a moved child collider", true, false},
+      {"set by code, jointed", false, true},
+      {"from a moved child collider, jointed", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsFixture f;
+    f.Ground();
+    GameObject* go = f.Box("body", Vec3(0.0f, 2.0f, 0.0f), Vec3(1.0f, 0.4f, 2.0f), 10.0f);
+    GameObject* child = f.Box("weight", Vec3(0.0f, 2.5f, 0.6f), Vec3(0.3f), 0.0f, go);
+    RigidBody* rb = go->GetComponent<RigidBody>();
+    GameObject* other = nullptr;
+    if (c.joint) {
+      other = f.Sphere("wheel", Vec3(0.0f, 2.0f, 1.4f), 0.3f, 2.0f);
+      auto* j = other->AddComponent<ConfigurableJoint>();
+      j->connectedBody = rb;
+      j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+    }
+    f.Step();
+    const float reach =
+        other ? glm::length(other->transform()->position() - go->transform()->position()) : 0.0f;
+    for (int i = 0; i < 40; ++i) {
+      const float s = float(i % 5) * 0.05f;
+      if (c.automaticCom)
+        child->transform()->SetLocalPosition(Vec3(s, 0.5f, 0.6f - s));
+      else
+        rb->SetCenterOfMass(Vec3(0.0f, 0.1f - s, s));
+      rb->SetKinematic(i % 2 == 0);
+      f.Step();
+      const Vec3 p = go->transform()->position();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+    }
+    // Still a working body: held while kinematic, falling to the ground when dynamic.
+    rb->SetKinematic(true);
+    f.Step();
+    const Vec3 held = go->transform()->position();
+    f.Simulate(0.2f);
+    EXPECT_EQ(go->transform()->position(), held);
+    rb->SetKinematic(false);
+    f.Simulate(2.0f);
+    EXPECT_LT(go->transform()->position().y, 0.5f);
+    EXPECT_GT(go->transform()->position().y, 0.0f);
+    if (other) {
+      EXPECT_NEAR(glm::length(other->transform()->position() - go->transform()->position()), reach,
+                  0.02f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rs::test
