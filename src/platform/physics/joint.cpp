@@ -1,7 +1,11 @@
 // ConfigurableJoint on Bullet's six-axis spring constraint.
 //
 // Axis order in Bullet: 0-2 linear x, y, z, 3-5 angular x, y, z of the joint frame. A lower
-// limit above the upper frees an axis, equal limits lock it. Bullet keeps the hard limits and
+// limit above the upper frees an axis, equal limits lock it. Bullet measures the linear axes
+// in the frame of its first body, so the connected body (or the world) goes first: a slide
+// then runs along the body it is mounted on, however the joint's own body turns on its free
+// rotations (a wheel spinning on its fork), and the locks hold the same directions our
+// springs push along. Bullet keeps the hard limits and
 // locks; a soft linear limit (limit spring > 0) and the positional drives are our own implicit
 // springs applied before every substep, which stay stable however stiff the scene makes them.
 
@@ -101,7 +105,7 @@ void PhysicsWorld::State::CreateJoint(JointRecord& j) {
   j.b = b;
   btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
   j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
-      *a->body, bodyB, btTransform::getIdentity(), btTransform::getIdentity(), RO_XYZ);
+      bodyB, *a->body, btTransform::getIdentity(), btTransform::getIdentity(), RO_XYZ);
   ApplyJointFrames(j);
   ApplyJointSettings(j, substep);
   world->addConstraint(j.constraint.get(), true);  // joined bodies do not collide
@@ -123,7 +127,7 @@ void PhysicsWorld::State::ApplyJointFrames(JointRecord& j) {
   } else {
     frameB = btTransform(ToBt(j.relRot), ToBt(cj.connectedAnchor));
   }
-  j.constraint->setFrames(frameA, frameB);
+  j.constraint->setFrames(frameB, frameA);  // connected body first (see the top)
 }
 
 void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float /*substep*/) {
@@ -202,8 +206,9 @@ void PhysicsWorld::State::JointSprings(JointRecord& j, float h) {
   if (!softLimits && !yDrive && !xDrive) return;
   btGeneric6DofSpring2Constraint& con = *j.constraint;
   con.calculateTransforms();
-  const btTransform& fa = con.getCalculatedTransformA();
-  const btTransform& fb = con.getCalculatedTransformB();
+  // Bullet's first body is the connected one.
+  const btTransform& fa = con.getCalculatedTransformB();
+  const btTransform& fb = con.getCalculatedTransformA();
   btRigidBody& a = *j.a->body;
   btRigidBody* b = j.b ? j.b->body.get() : nullptr;
   const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();

@@ -170,6 +170,44 @@ TEST(ConfigurableJointTest, BikeLikeRigSettlesOnItsSpringsWithAFrozenRoll) {
   EXPECT_LT(glm::length(body->velocity()), 0.001f);
 }
 
+// A wheel on a sprung fork that leaves it every rotation (as the bike's front wheel is): the
+// fork's travel runs along the connected body's up axis however far the wheel has spun or
+// turned, and its locked axes hold. A fork whose slide turned with the wheel let it run off
+// fore and aft at speed.
+TEST(ConfigurableJointTest, ForkTravelFollowsTheBodyWhileItsWheelSpins) {
+  for (float spin : {0.0f, 10.0f, 95.0f}) {  // rad/s; 95 is 32 m/s on a 0.34 m wheel
+    SCOPED_TRACE(testing::Message() << "spin " << spin);
+    PhysicsFixture f;
+    Physics::gravity = Vec3(0.0f);
+    GameObject* holder = f.Box("holder", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.3f), 50.0f);
+    RigidBody* body = holder->GetComponent<RigidBody>();
+    body->SetKinematic(true);
+    GameObject* wheel = f.Sphere("wheel", Vec3(0.0f, 0.6f, 0.8f), 0.34f, 5.0f);
+    RigidBody* wrb = wheel->GetComponent<RigidBody>();
+    auto* j = wheel->AddComponent<ConfigurableJoint>();
+    j->connectedBody = body;
+    j->xMotion = j->zMotion = JointMotion::Locked;
+    j->yMotion = JointMotion::Limited;
+    j->linearLimit.limit = 0.01f;
+    j->linearLimitSpring = {6000.0f, 500.0f};
+    j->yDrive = {9000.0f, 700.0f, INFINITY};
+    f.Step();
+    const Vec3 rest = wheel->transform()->position();
+    float worstSideways = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+      wrb->SetAngularVelocity(Vec3(spin, 0.0f, 0.0f));
+      // A pull back along the road (the tyre's drag) and a push up (the road under it).
+      wrb->AddForce(Vec3(0.0f, 45.0f, -300.0f));
+      f.Step();
+      const Vec3 d = wheel->transform()->position() - rest;
+      worstSideways = std::max(worstSideways, std::max(std::abs(d.x), std::abs(d.z)));
+    }
+    EXPECT_LT(worstSideways, 0.003f) << "the locked axes hold the wheel under the fork";
+    // 45 N on the 9000 N/m drive: 5 mm up, inside the 1 cm limit.
+    EXPECT_NEAR(wheel->transform()->position().y - rest.y, 0.005f, 0.0015f);
+  }
+}
+
 struct MoverWorld : PhysicsFixture {
   GameObject* who = nullptr;
   CharacterMover* mover = nullptr;
