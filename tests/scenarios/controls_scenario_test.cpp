@@ -157,8 +157,9 @@ TEST_F(ControlsScenario, ThrottleTakesTheBikeAwayAndTheReadoutAndCameraFollow) {
   const std::string readout = std::to_string(int(bike["speed"].get<float>())) + " (" +
                               std::to_string(bike["currGear"].get<int>() + 1) + ")";
   EXPECT_EQ(Dump()["ui"]["speedoMeter"]["text"], readout);
-  // The orbit camera keeps the bike at about its radius all along the run.
-  for (int i = 0; i < 6; ++i) {
+  // The orbit camera keeps the bike at about its radius all along the run (down the
+  // street, before its end).
+  for (int i = 0; i < 4; ++i) {
     Run(0.5f);
     const Json d = Dump();
     const float gap = Distance(d["camera"]["position"], Ridden()["position"]);
@@ -260,7 +261,7 @@ TEST_F(ControlsScenario, RidingFromTheKeyboardHandsOverUntilTheNextTouch) {
   Start();
   StartEngine();
   ASSERT_EQ(Automation().key("w", true), "");
-  Run(3.0f);
+  Run(1.5f);  // well short of the end of the street
   EXPECT_FALSE(Dump()["controls"]["enabled"].get<bool>());
   EXPECT_GT(Ridden()["speed"].get<float>(), 5.0f);  // the bike's own keyboard input drives
   ASSERT_EQ(Automation().key("w", false), "");
