@@ -1,5 +1,7 @@
 #include "world/prefabs/bike/bike_prefab.h"
 
+#include <cmath>
+
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
@@ -101,6 +103,15 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
                                    t.mass * t.wheelMassShares.x, t.fFriction, true);
   GameObject* rear = PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r,
                                   t.mass * t.wheelMassShares.y, t.rFriction, false);
+  // The fork's spring is preloaded with half the body's weight (its share with the centre of
+  // mass between the axles), so a ridden bike sits at its modelled height instead of riding
+  // nose down on the travel. The target is the fork's offset along its up axis: below zero
+  // the spring pushes the wheel out.
+  if (t.suspension.enable && t.suspension.frontSpring > 0.0f) {
+    const float share = 0.5f * rb->mass() * std::fabs(Physics::gravity.y);
+    front->GetComponent<ConfigurableJoint>()->targetPosition =
+        Vec3(0.0f, -share / t.suspension.frontSpring, 0.0f);
+  }
   BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
 
   // The burnout swings the bike about its rear tyre's contact, where the wheel is held and
