@@ -285,6 +285,37 @@ TEST_F(BikeScenario, ABurnoutSpinsAboutItsPivotWithSkidEffects) {
   EXPECT_FALSE(bike.skidParticle->isPlaying());
 }
 
+// Pulling away from the parked pose (stopped, 12 degrees over on the stand) with the bars
+// straight: the stand lean comes back to upright, and the bike rides off along its lane on
+// the heading it was parked with, clear of the bikes parked beside it.
+TEST_F(BikeScenario, PullingAwayWithoutSteeringKeepsTheParkedHeading) {
+  MotoController& bike = Bike(0);
+  Run(2.0f);
+  ASSERT_TRUE(bike.GetComponent<RigidBody>()->isKinematic()) << "parked";
+  ASSERT_NEAR(bike.transform()->eulerAngles().z, 12.0f, 0.5f) << "on the stand";
+  StartEngine();
+  const float parked = Yaw(bike);
+  const Vec3 start = bike.transform()->position();
+  const Vec3 forward = bike.transform()->forward();
+  const Vec3 right = bike.transform()->right();
+  Press("forward");
+  float worst = 0.0f, worstAt = 0.0f;
+  for (int i = 0; i < int(std::lround(8.0f / kFrame)); ++i) {
+    Step();
+    ASSERT_EQ(bike.customSteerAxis, 0.0f) << "no steering at all";
+    const float off = std::fabs(DeltaAngle(parked, Yaw(bike)));
+    if (off > worst) worst = off, worstAt = float(Time::time);
+  }
+  Release("forward");
+  EXPECT_LT(worst, 1.5f) << "the heading swung " << worst << " deg at t " << worstAt;
+  const Vec3 moved = bike.transform()->position() - start;
+  EXPECT_GT(glm::dot(moved, forward), 50.0f) << "rode on along the lane";
+  EXPECT_LT(std::fabs(glm::dot(moved, right)), 2.0f) << "and stayed in it, off the kerb";
+  float roll = bike.transform()->eulerAngles().z;
+  if (roll > 180.0f) roll -= 360.0f;
+  EXPECT_NEAR(roll, 0.0f, 0.5f) << "upright off the stand";
+}
+
 TEST_F(BikeScenario, TheStoppieBikeLiftsItsRearWheelUnderTheBackwardButton) {
   MotoController& bike = Bike(1);
   ASSERT_TRUE(bike.RL) << "bike 1 is the catalogue's stoppie bike";
