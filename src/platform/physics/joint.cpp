@@ -160,8 +160,10 @@ void PhysicsWorld::State::ApplyJointSettings(JointRecord& j, float /*substep*/) 
         c.setLimit(axis, 0, 0);
         break;
       case JointMotion::Limited:
-        c.setLimit(axis, std::min(lowDeg, highDeg) * kDeg2Rad,
-                   std::max(lowDeg, highDeg) * kDeg2Rad);
+        // Bullet counts the angle the other way round from ours (the turn of this body
+        // relative to the connected one, as the drive measures it).
+        c.setLimit(axis, -std::max(lowDeg, highDeg) * kDeg2Rad,
+                   -std::min(lowDeg, highDeg) * kDeg2Rad);
         break;
       case JointMotion::Free:
         c.setLimit(axis, 1, -1);

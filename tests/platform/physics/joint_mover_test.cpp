@@ -208,6 +208,43 @@ TEST(ConfigurableJointTest, ForkTravelFollowsTheBodyWhileItsWheelSpins) {
   }
 }
 
+// A hinge limited to [0, 30] degrees about its x axis: turned either way by a torque it stops
+// at the limit on that side, measured as the drive measures its angle (this body's turn about
+// the joint's x relative to the connected side).
+TEST(ConfigurableJointTest, HingeLimitsStopTheTurnOnTheirOwnSide) {
+  for (float push : {20.0f, -20.0f}) {
+    SCOPED_TRACE(testing::Message() << "push " << push);
+    PhysicsFixture f;
+    Physics::gravity = Vec3(0.0f);
+    GameObject* body;
+    ConfigurableJoint* j = Slider(f, body);
+    j->yMotion = JointMotion::Locked;
+    j->angularXMotion = JointMotion::Limited;
+    j->lowAngularXLimit.limit = 0.0f;
+    j->highAngularXLimit.limit = 30.0f;
+    RigidBody* rb = body->GetComponent<RigidBody>();
+    for (int i = 0; i < 100; ++i) {
+      rb->AddTorque(Vec3(push, 0.0f, 0.0f), ForceMode::Acceleration);
+      f.Step();
+    }
+    const float angle = DeltaAngle(0.0f, body->transform()->eulerAngles().x);
+    EXPECT_NEAR(angle, push > 0.0f ? 30.0f : 0.0f, 1.5f);
+  }
+  // Inside the limits the angular-x drive takes it to its target's angle, on the same side.
+  PhysicsFixture f;
+  Physics::gravity = Vec3(0.0f);
+  GameObject* body;
+  ConfigurableJoint* j = Slider(f, body);
+  j->yMotion = JointMotion::Locked;
+  j->angularXMotion = JointMotion::Limited;
+  j->lowAngularXLimit.limit = 0.0f;
+  j->highAngularXLimit.limit = 30.0f;
+  j->angularXDrive = {40.0f, 3.0f, INFINITY};
+  j->targetRotation = Euler(Vec3(20.0f, 0.0f, 0.0f));
+  f.Simulate(4.0f);
+  EXPECT_NEAR(DeltaAngle(0.0f, body->transform()->eulerAngles().x), 20.0f, 0.5f);
+}
+
 struct MoverWorld : PhysicsFixture {
   GameObject* who = nullptr;
   CharacterMover* mover = nullptr;
