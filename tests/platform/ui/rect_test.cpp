@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "ui_fixture.h"
 
 namespace rs {
@@ -11,6 +15,9 @@ struct RectCase {
   Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
   UiRect expected;  // screen pixels, top-left origin
 };
+void PrintTo(const RectCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 // Scale = 2^lerp(log2(W/1920), log2(H/1080), 0.5). At 1280x720 and 3840x2160 the two
 // ratios agree (2/3 and 2); at 1920x540 they are 1 and 1/2, so the scale is sqrt(0.5).
@@ -98,7 +105,14 @@ TEST_P(RectCaseTest, PlacesAndHitsTheRectangle) {
   EXPECT_EQ(system().HitGraphic(r.center()), rt->GetComponent<Graphic>()) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RectCaseTest, ::testing::ValuesIn(kRects));
+// Each case is named after its description, so a failure says which layout it was.
+std::string RectCaseName(const ::testing::TestParamInfo<RectCase>& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name + "_" + std::to_string(info.index);
+}
+INSTANTIATE_TEST_SUITE_P(Layouts, RectCaseTest, ::testing::ValuesIn(kRects), RectCaseName);
 
 TEST_F(UiTest, ChildRectanglesFollowTheirParentsAnchorsAndScale) {
   // A 600x400 panel at the canvas centre holds a child anchored to its top-right corner.
