@@ -21,45 +21,17 @@
 #include "platform/dump.h"
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
+#include "support/game_session_test.h"
 
 namespace rs {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_game::kFrame;
 
-class AudioScenario : public ::testing::Test {
+class AudioScenario : public testing_game::GameSessionTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rs-audio-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    Log::SetEcho(false);
-    AudioListener::volume = 0.5f;  // whatever an earlier run left, a session starts at 1
-    Options o;
-    o.headless = true;
-    o.scene = "Game";
-    o.dataDir = (dir_ / "data").string();
-    o.seconds = 600.0;
-    session_ = std::make_unique<Session>(o);
-    ASSERT_EQ(session_->Start(), 0);
-    ASSERT_TRUE(session_->Step(kFrame));
-  }
-  void TearDown() override {
-    if (session_) session_->Finish();
-    session_.reset();
-    Log::SetEcho(true);
-    fs::remove_all(dir_);
-  }
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
-    for (float t = 0.0f; t < maxSeconds; t += kFrame) {
-      if (pred()) return true;
-      if (!session_->Step(kFrame)) return false;
-    }
-    return pred();
-  }
-
-  fs::path dir_;
-  std::unique_ptr<Session> session_;
+  // Whatever an earlier run left, a session starts at full volume.
+  void Configure(Options&) override { AudioListener::volume = 0.5f; }
 };
 
 TEST_F(AudioScenario, TheRunningEngineIsHeardFromTheCamera) {

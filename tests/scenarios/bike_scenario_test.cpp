@@ -30,40 +30,18 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui/graphics.h"
+#include "support/game_session_test.h"
 
 namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_game::kFrame;
 
-class BikeScenario : public ::testing::Test {
+class BikeScenario : public testing_game::GameSessionTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rs-bike-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Log::SetEcho(false);
-    Options o;
-    o.headless = true;
-    o.scene = "Game";
-    o.dataDir = (dir_ / "data").string();
-    o.seconds = 600.0;
-    session_ = std::make_unique<Session>(o);
-    ASSERT_EQ(session_->Start(), 0);
-    Step();  // first frame: Start of every component
-  }
-  void TearDown() override {
-    if (session_) session_->Finish();
-    session_.reset();
-    Log::SetEcho(true);
-    fs::remove_all(dir_);
-  }
-
-  void Step() {
-    ASSERT_TRUE(session_->Step(kFrame));
+  // RS_BIKE_TRACE prints the ridden bike's state after every frame.
+  void AfterStep() override {
     if (std::getenv("RS_BIKE_TRACE") && MobileController::instance &&
         MobileController::instance->motoController) {
       const MotoController& m = *MobileController::instance->motoController;
@@ -74,17 +52,6 @@ class BikeScenario : public ::testing::Test {
           m.rawCustomAccelerationAxis, m.customAccelerationAxis, m.cooldown, m.puxando,
           m.targetAngularDamping, m.Dormiu, m.customSteerAxis, m.inBurnout, Yaw(m));
     }
-  }
-  void Run(float seconds) {
-    for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) Step();
-  }
-  // Runs frames until pred holds (true) or maxSeconds pass (false).
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
-    for (float t = 0.0f; t < maxSeconds; t += kFrame) {
-      if (pred()) return true;
-      Step();
-    }
-    return pred();
   }
 
   // The spawned bike with this catalogue index (templates are inactive and not counted).
@@ -127,9 +94,6 @@ class BikeScenario : public ::testing::Test {
     return p > 180.0f ? p - 360.0f : p;
   }
   static float Height(GameObject* o) { return o->transform()->position().y; }
-
-  fs::path dir_;
-  std::unique_ptr<Session> session_;
 };
 
 TEST_F(BikeScenario, TheEngineStartsOnlyThroughItsRoutineAndGatesTheDrive) {

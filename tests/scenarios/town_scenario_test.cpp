@@ -17,50 +17,16 @@
 #include "platform/dump.h"
 #include "platform/minimap.h"
 #include "platform/scene.h"
+#include "support/game_session_test.h"
 #include "world/town/town.h"
 
 namespace rs {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_game::kFrame;
 
-class TownScenario : public ::testing::Test {
+class TownScenario : public testing_game::GameSessionTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rs-town-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Log::SetEcho(false);
-    Options o;
-    o.headless = true;
-    o.scene = "Game";
-    o.dataDir = (dir_ / "data").string();
-    o.seconds = 600.0;
-    session_ = std::make_unique<Session>(o);
-    ASSERT_EQ(session_->Start(), 0);
-    Step();
-  }
-  void TearDown() override {
-    if (session_) session_->Finish();
-    session_.reset();
-    Log::SetEcho(true);
-    fs::remove_all(dir_);
-  }
-
-  void Step() { ASSERT_TRUE(session_->Step(kFrame)); }
-  void Run(float seconds) {
-    for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) Step();
-  }
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
-    for (float t = 0.0f; t < maxSeconds; t += kFrame) {
-      if (pred()) return true;
-      Step();
-    }
-    return pred();
-  }
   MotoController& Ridden() {
     MotoController* m =
         MobileController::instance ? MobileController::instance->motoController.get() : nullptr;
@@ -75,9 +41,6 @@ class TownScenario : public ::testing::Test {
     ASSERT_EQ(Automation().press("forward", false), "");
   }
   Json MinimapDump() { return StateDump::Get().Take()["minimap"]; }
-
-  fs::path dir_;
-  std::unique_ptr<Session> session_;
 };
 
 TEST_F(TownScenario, FirstBikeStandsAtSlotOneAndRidesEastOnTheLongStraight) {

@@ -1,0 +1,74 @@
+#pragma once
+// A fixture running a whole headless session of the "Game" scene, frame by frame, with its
+// save in a temporary folder of its own per test. Scenario tests derive from it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "core/log.h"
+
+namespace rs::testing_game {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class GameSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rs-game-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Log::SetEcho(false);
+    Options o;
+    o.headless = true;
+    o.scene = "Game";
+    o.dataDir = (dir_ / "data").string();
+    o.seconds = 600.0;
+    Configure(o);
+    session_ = std::make_unique<Session>(o);
+    ASSERT_EQ(session_->Start(), 0);
+    Step();  // the first frame: Start of every component
+  }
+  void TearDown() override {
+    if (session_) session_->Finish();
+    session_.reset();
+    Log::SetEcho(true);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Changes the options before the session starts.
+  virtual void Configure(Options&) {}
+  // Called after every frame a test runs.
+  virtual void AfterStep() {}
+
+  void Step() {
+    ASSERT_TRUE(session_->Step(kFrame));
+    AfterStep();
+  }
+  void Run(float seconds) {
+    for (int i = 0, n = int(std::lround(seconds / kFrame)); i < n; ++i) Step();
+  }
+  // Runs frames until pred holds (true) or maxSeconds pass (false).
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+    for (float t = 0.0f; t < maxSeconds; t += kFrame) {
+      if (pred()) return true;
+      if (!session_->Step(kFrame)) return false;
+      AfterStep();
+    }
+    return pred();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace rs::testing_game
