@@ -22,37 +22,7 @@
 #include "world/prefabs/bike/bike_catalogue.h"
 #include "world/prefabs/bike/bike_prefab.h"
 
-namespace {
-// Counted on the measuring thread only: the sound mixer's own thread allocates as it likes.
-thread_local bool t_counting = false;
-thread_local long t_allocs = 0;
-}  // namespace
-
-// The replaced operators pair malloc with free; GCC cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  if (t_counting) ++t_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (t_counting) ++t_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/counting_new.h"
 
 namespace {
 
