@@ -93,8 +93,8 @@ AudioDevice& AudioDevice::OpenOutput(const char* name) {
   d->device_ = alcOpenDevice(name);
   if (d->device_ && d->OpenContext(nullptr)) {
     d->kind_ = Kind::Output;
-    const ALCchar* spec = alcGetString(Dev(d->device_), ALC_DEVICE_SPECIFIER);
-    d->name_ = spec ? spec : "";
+    const ALCchar* deviceName = alcGetString(Dev(d->device_), ALC_DEVICE_SPECIFIER);
+    d->name_ = deviceName ? deviceName : "";
   } else {
     if (d->device_) alcCloseDevice(Dev(d->device_));
     d->device_ = nullptr;

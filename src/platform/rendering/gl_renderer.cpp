@@ -100,13 +100,13 @@ void main() {
   vec3 v = normalize(uEye - vWorld);
   vec3 h = normalize(v + uToSun);
   float power = exp2(1.0 + 10.0 * uGloss);
-  float spec = pow(max(dot(n, h), 0.0), power) * (0.04 + 0.96 * uMetallic) * uGloss *
+  float highlight = pow(max(dot(n, h), 0.0), power) * (0.04 + 0.96 * uMetallic) * uGloss *
                (power + 2.0) / 8.0;
   vec3 base = albedo.rgb * (1.0 - 0.75 * uMetallic);
   vec3 specColor = mix(vec3(1.0), albedo.rgb, uMetallic);
   // Metals have no diffuse colour to speak of; they mirror the sky, here its ambient light.
   vec3 color = base * (uAmbient + uSunColor * diffuse * lit) + specColor * uAmbient * uMetallic +
-               specColor * uSunColor * spec * lit * step(0.0, dot(n, uToSun)) + uEmission;
+               specColor * uSunColor * highlight * lit * step(0.0, dot(n, uToSun)) + uEmission;
   if (uFogMode != 0) {
     float d = length(vWorld - uEye);
     float f = uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
