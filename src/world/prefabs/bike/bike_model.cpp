@@ -17,6 +17,9 @@ namespace rs {
 
 namespace {
 
+// Height of the camera pivot "BikeRoot" above the axles, in metres.
+constexpr float kCameraPivotHeight = 0.7f;
+
 std::shared_ptr<const Mesh> Share(Mesh m) {
   return std::make_shared<const Mesh>(std::move(m));
 }
@@ -134,7 +137,10 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   const bool scooter = style == "scooter", chopper = style == "chopper", sport = style == "sport",
              trail = style == "trail", naked = style == "naked";
 
-  GameObject* body = ModelPiece(root, "BikeRoot", nullptr, nullptr, Vec3(0.0f), kIdentity);
+  GameObject* body = ModelPiece(root, "BikeModel", nullptr, nullptr, Vec3(0.0f), kIdentity);
+  // What the chase camera orbits while the bike is ridden: about the rider's chest, so the
+  // camera looks over the bike rather than along the road from axle height.
+  ModelPiece(root, "BikeRoot", nullptr, nullptr, Vec3(0.0f, kCameraPivotHeight, 0.0f), kIdentity);
 
   // Steering head and its rake; the fork runs from it down to the front axle.
   const float rake = chopper ? 34.0f : (scooter ? 28.0f : 25.0f);

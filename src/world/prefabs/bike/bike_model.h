@@ -31,7 +31,8 @@ struct BikeHandles {
 };
 
 BikeMaterials MakeBikeMaterials(const BikeEntry& entry);
-// The frame, body, part variants and handlebar under a new child "BikeRoot" of root.
+// The frame, body, part variants and handlebar under a new child "BikeModel" of root, and the
+// camera pivot "BikeRoot" above the seat.
 GameObject* BuildBodyModel(GameObject* root, const BikeEntry& entry, const BikeMaterials& m,
                            BikePartGroups& groups, BikeHandles& handles);
 // A wheel (tyre, rim, hub, spokes) in the parent's y-z plane, centred on the parent.

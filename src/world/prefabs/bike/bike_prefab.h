@@ -4,8 +4,9 @@
 //
 //   <bike root>        body: rigid body, box collider, MotoController, MotoSound,
 //   |                  MotoSuspensionManager, MotoCustonsRef, engine and starter sources
-//   +- BikeRoot        the visual model (frame, tank, seat and exhaust variants, lights)
+//   +- BikeModel       the visual model (frame, tank, seat and exhaust variants, lights)
 //   |  +- Handles      handlebar and fork, turned about the steering axis
+//   +- BikeRoot        empty: what the chase camera orbits, about the rider's chest
 //   +- FrontVisualWheel  kept on the front physics wheel; first child the rim
 //   +- FrontPhysicsWheel rigid body, sphere, configurable joint (the fork)
 //   +- RearPhysicsWheel  rigid body, sphere, configurable joint; first child the rear wheel
