@@ -4,28 +4,23 @@
 #include <cstdio>
 
 #include "core/money.h"
+#include "platform/automation.h"
 #include "platform/dump.h"
 
 namespace rs {
 
+namespace {
+constexpr double kBalanceAngle = 35.0;  // degrees of front lift the rider aims for
+}  // namespace
+
 std::string DemoScript() {
-  // Timed for the first bike on the avenue: throttle through the gears, then short pulls on
-  // the stick while the engine is in its pull, releasing before the front climbs too far.
-  std::string s =
-      "# The demo ride: start the engine, ride down the avenue, pull wheelies.\n"
-      "0.5 tap engineButton\n"
-      "2.0 press forward\n"
-      "3.5 joystick 0 -1\n"
-      "4.3 joystick 0 0\n";
-  char line[64];
-  for (int i = 1; i <= 12; ++i) {
-    std::snprintf(line, sizeof line, "%.2f joystick 0 -1\n%.2f joystick 0 0\n",
-                  4.3 + 0.8 * i - 0.35, 4.3 + 0.8 * i - 0.1);
-    s += line;
-  }
-  s += "14.0 release forward\n"
-       "18.0 quit\n";
-  return s;
+  // The script starts the engine and holds the throttle; the reporter's rider works the
+  // stick to hold the wheelies.
+  return "# The demo ride: start the engine, ride down the avenue, hold wheelies.\n"
+         "0.5 tap engineButton\n"
+         "2.0 press forward\n"
+         "14.0 release forward\n"
+         "18.0 quit\n";
 }
 
 void DemoReporter::Observe(double gameTime) {
@@ -37,6 +32,15 @@ void DemoReporter::Observe(double gameTime) {
   const double speed = ridden->value("speed", 0.0);
   const bool onWheelie = ridden->value("isOnWheelie", false);
   topSpeed_ = std::max(topSpeed_, speed);
+  // From 4 s to 13 s the rider pulls the stick down while the front is below the balance
+  // angle and lets go above it, the way a player holds a wheelie.
+  const double angle = -ridden->value("wheelieInclination", 0.0);
+  const bool riding = gameTime >= 4.0 && gameTime < 13.0;
+  const bool pull = riding && (!onWheelie || angle < kBalanceAngle);
+  if (pull != pulling_ && Automation().joystick) {
+    Automation().joystick(0.0f, pull ? -1.0f : 0.0f);
+    pulling_ = pull;
+  }
   if (onWheelie && wheelieSince_ < 0.0) {
     wheelieSince_ = gameTime;
     ++wheelies_;

@@ -1,6 +1,7 @@
 #pragma once
 // The demo ride: `--demo` and `scripts/play` without a display. A script starts the engine,
-// rides down the avenue and pulls a few wheelies; the reporter prints what the bike did.
+// rides down the avenue and holds wheelies; the reporter works the stick like a rider and
+// prints what the bike did.
 
 #include <string>
 
@@ -21,6 +22,7 @@ class DemoReporter {
   double longestWheelie_ = 0.0;
   double topSpeed_ = 0.0;
   int wheelies_ = 0;
+  bool pulling_ = false;
 };
 
 }  // namespace rs

@@ -66,6 +66,19 @@ TEST_F(SessionTest, RunsAScriptAndDumpsTheState) {
   EXPECT_NEAR(e["time"].get<double>(), 1.0, 1.0 / 60.0 + 1e-9);
 }
 
+// The demo that scripts/play runs without a display rides the town and holds a wheelie
+// long enough to be paid for it.
+TEST_F(SessionTest, TheDemoRideHoldsAWheelieAndIsPaid) {
+  Options o = Headless("");
+  o.demo = true;
+  o.dump = (dir / "end.json").string();
+  ASSERT_EQ(Run(o), 0);
+  std::ifstream end(o.dump);
+  const nlohmann::json e = nlohmann::json::parse(end);
+  EXPECT_EQ(e["scene"], "Game");
+  EXPECT_GT(e["store"].value("Money", 0), 0);
+}
+
 TEST_F(SessionTest, BadScriptsAndScenesStopWithExitCodeTwo) {
   EXPECT_EQ(Run(Headless("0.5 fly\n")), 2);
   // An action that cannot be carried out stops the run at its line.
