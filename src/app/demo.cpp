@@ -29,6 +29,7 @@ void DemoReporter::Observe(double gameTime) {
   for (const Json& b : bikes)
     if (b.value("inMoto", false)) ridden = &b;
   if (!ridden) return;
+  lastTime_ = gameTime;
   const double speed = ridden->value("speed", 0.0);
   const bool onWheelie = ridden->value("isOnWheelie", false);
   topSpeed_ = std::max(topSpeed_, speed);
@@ -59,8 +60,11 @@ void DemoReporter::Observe(double gameTime) {
 }
 
 void DemoReporter::PrintSummary(int moneyBefore, int moneyAfter) const {
+  // A wheelie still up when the ride ends counts as far as it got.
+  const double longest =
+      wheelieSince_ >= 0.0 ? std::max(longestWheelie_, lastTime_ - wheelieSince_) : longestWheelie_;
   std::printf("demo ride: top speed %.0f, %d wheelie%s, longest %.1f s, earned R$ %s\n", topSpeed_,
-              wheelies_, wheelies_ == 1 ? "" : "s", longestWheelie_,
+              wheelies_, wheelies_ == 1 ? "" : "s", longest,
               FormatMoney(moneyAfter - moneyBefore).c_str());
 }
 

@@ -19,6 +19,7 @@ class DemoReporter {
  private:
   double nextReport_ = 1.0;
   double wheelieSince_ = -1.0;
+  double lastTime_ = 0.0;
   double longestWheelie_ = 0.0;
   double topSpeed_ = 0.0;
   int wheelies_ = 0;
