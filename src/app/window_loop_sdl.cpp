@@ -9,6 +9,7 @@
 #include "app/session.h"
 #include "app/window_loop.h"
 #include "core/log.h"
+#include "platform/audio/audio_device.h"
 #include "platform/frame.h"
 #include "platform/input/sdl_input.h"
 #include "platform/rendering.h"
@@ -70,6 +71,9 @@ int RunWindowed(Session& session) {
     screen.height = w->pixelHeight();
     screen.pixelsPerPoint = w->drawableScale();
     HandleSdlInputEvent(e, screen);
+    // A phone sending the game to the background: sound stops with it and comes back with it.
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) AudioDevice::Get().Pause();
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) AudioDevice::Get().Resume();
   });
   const size_t listenerIndex = Window::eventListeners().size() - 1;
 

@@ -1,5 +1,6 @@
 // The whole windowed run of the game on Mesa: the window loop renders the sandbox, and the
 // script's screenshot and the --screenshot option write pictures of it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include "app/session.h"
 #include "app/window_loop.h"
 #include "core/log.h"
+#include "platform/audio/audio_device.h"
+#include "platform/frame.h"
 #include "platform/rendering.h"
 #include "platform/rendering/image_compare.h"
 
@@ -98,6 +101,37 @@ TEST_F(WindowRunTest, HeadlessScriptScreenshotIsAnError) {
   }
   EXPECT_EQ(s.Finish(), 2) << "a headless run has no picture to save";
   EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+// A phone sending the game to the background stops its sound, and bringing it back restarts
+// it, through the window's application events.
+TEST_F(WindowRunTest, SoundPausesInTheBackgroundAndResumesInFront) {
+  Options o = SandboxOptions();
+  o.seconds.reset();
+  o.script = (dir / "run.txt").string();
+  std::ofstream(o.script) << "0.3 quit\n";
+  bool pausedInBackground = false, playingInFront = false;
+  {
+    Session s(o);
+    ASSERT_EQ(s.Start(), 0);
+    int frame = 0;
+    s.loop().hooks.events.push_back([&] {
+      SDL_Event e{};
+      if (++frame == 3) {
+        e.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&e);
+      } else if (frame == 6) {
+        pausedInBackground = AudioDevice::Get().paused();
+        e.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&e);
+      } else if (frame == 9) {
+        playingInFront = !AudioDevice::Get().paused();
+      }
+    });
+    EXPECT_EQ(RunWindowed(s), 0);
+  }
+  EXPECT_TRUE(pausedInBackground);
+  EXPECT_TRUE(playingInFront);
 }
 
 }  // namespace
