@@ -63,7 +63,8 @@ TEST_F(TownScenario, FirstBikeStandsAtSlotOneAndRidesEastOnTheLongStraight) {
 TEST_F(TownScenario, MinimapRouteToTheGarageFollowsTheRide) {
   Minimap* minimap = Scene::Active()->FindObjectOfType<Minimap>();
   ASSERT_NE(minimap, nullptr);
-  minimap->target = Ridden().transform();
+  // With nobody on foot yet, the player the map follows is the ridden bike.
+  EXPECT_EQ(minimap->target.get(), Ridden().transform());
   minimap->SetDestination(town::kGarageSpot);
   minimap->StartRoute();
   Step();

@@ -6,6 +6,8 @@
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "core/numbers.h"
+#include "platform/minimap.h"
+#include "platform/scene.h"
 #include "platform/ui.h"
 
 namespace rs {
@@ -32,6 +34,9 @@ void SeatedRider::Start() {
   MotoController& bike = *controls->motoController;
   controls->ToggleButtonsActive(true, false);
   seated_ = true;
+  // Until there is a rider on foot, the player the minimap follows is the ridden bike.
+  for (Minimap* map : gameObject()->scene()->FindObjectsOfType<Minimap>(true))
+    if (!map->target) map->target = bike.transform();
   BikeCamera* camera = BikeCamera::instance;
   if (!camera || camera->target) return;
   Transform* bikeRoot = bike.transform()->Find("BikeRoot");
