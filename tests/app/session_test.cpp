@@ -10,32 +10,21 @@
 
 #include "core/log.h"
 #include "platform/store.h"
+#include "support/temp_dir_test.h"
 
 namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public testing_support::TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("rs-session-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Log::SetEcho(false);
-  }
-  void TearDown() override {
-    Log::SetEcho(true);
-    fs::remove_all(dir);
-  }
   Options Headless(const std::string& script) {
     Options o;
     o.headless = true;
-    o.dataDir = (dir / "data").string();
+    o.dataDir = (dir_ / "data").string();
     if (!script.empty()) {
-      o.script = (dir / "run.txt").string();
+      o.script = (dir_ / "run.txt").string();
       std::ofstream(o.script) << script;
     }
     return o;
@@ -47,15 +36,14 @@ class SessionTest : public ::testing::Test {
     }
     return s.Finish();
   }
-  fs::path dir;
 };
 
 TEST_F(SessionTest, RunsAScriptAndDumpsTheState) {
-  Options o = Headless("0.5 dump " + (dir / "mid.json").string() + "\n1.0 quit\n");
+  Options o = Headless("0.5 dump " + (dir_ / "mid.json").string() + "\n1.0 quit\n");
   o.scene = "Game";
-  o.dump = (dir / "end.json").string();
+  o.dump = (dir_ / "end.json").string();
   ASSERT_EQ(Run(o), 0);
-  std::ifstream mid(dir / "mid.json");
+  std::ifstream mid(dir_ / "mid.json");
   const nlohmann::json m = nlohmann::json::parse(mid);
   EXPECT_EQ(m["scene"], "Game");
   EXPECT_NEAR(m["time"].get<double>(), 0.5, 1.0 / 60.0 + 1e-9);
@@ -71,7 +59,7 @@ TEST_F(SessionTest, RunsAScriptAndDumpsTheState) {
 TEST_F(SessionTest, TheDemoRideHoldsAWheelieAndIsPaid) {
   Options o = Headless("");
   o.demo = true;
-  o.dump = (dir / "end.json").string();
+  o.dump = (dir_ / "end.json").string();
   ASSERT_EQ(Run(o), 0);
   std::ifstream end(o.dump);
   const nlohmann::json e = nlohmann::json::parse(end);
@@ -87,7 +75,7 @@ TEST_F(SessionTest, BadScriptsAndScenesStopWithExitCodeTwo) {
   unknownScene.scene = "Moon";
   EXPECT_EQ(Run(unknownScene), 2);
   Options missingScript = Headless("");
-  missingScript.script = (dir / "absent.txt").string();
+  missingScript.script = (dir_ / "absent.txt").string();
   EXPECT_EQ(Run(missingScript), 2);
 }
 
@@ -96,7 +84,7 @@ TEST_F(SessionTest, SameSeedSameDump) {
     Options o = Headless("");
     o.scene = "Game";
     o.seconds = 2.0;
-    o.dump = (dir / name).string();
+    o.dump = (dir_ / name).string();
     EXPECT_EQ(Run(o), 0);
     std::ifstream f(o.dump);
     nlohmann::json j = nlohmann::json::parse(f);

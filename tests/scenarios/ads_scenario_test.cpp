@@ -13,33 +13,22 @@
 #include "app/session.h"
 #include "core/log.h"
 #include "platform/time.h"
+#include "support/temp_dir_test.h"
 
 namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AdsScenario : public ::testing::Test {
+class AdsScenario : public testing_support::TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("rs-ads-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Log::SetEcho(false);
-  }
-  void TearDown() override {
-    Log::SetEcho(true);
-    fs::remove_all(dir);
-  }
   Options Headless(const std::string& script) {
     Options o;
     o.headless = true;
     o.scene = "MainMenu";
-    o.dataDir = (dir / "data").string();
-    o.script = (dir / "run.txt").string();
-    o.dump = (dir / "end.json").string();
+    o.dataDir = (dir_ / "data").string();
+    o.script = (dir_ / "run.txt").string();
+    o.dump = (dir_ / "end.json").string();
     o.extra["ad-delay"] = "0.5";
     o.extra["ad-length"] = "2";
     std::ofstream(o.script) << script;
@@ -60,7 +49,7 @@ class AdsScenario : public ::testing::Test {
     return s.Finish();
   }
   nlohmann::json Read(const std::string& name) {
-    std::ifstream in(dir / name);
+    std::ifstream in(dir_ / name);
     return nlohmann::json::parse(in);
   }
   static bool HasLog(const nlohmann::json& dump, const std::string& level,
@@ -70,14 +59,13 @@ class AdsScenario : public ::testing::Test {
         return true;
     return false;
   }
-  fs::path dir;
 };
 
 TEST_F(AdsScenario, InterstitialCountsDownClosesOnItsButtonAndTheGameGoesOn) {
   // Asked at 1 s, loaded 0.5 s later, closable 2 s after that (3.5 s), closed at 4 s.
-  const std::string mid = (dir / "mid.json").string();
+  const std::string mid = (dir_ / "mid.json").string();
   const Options o =
-      Headless("1.2 dump " + (dir / "fetching.json").string() + "\n" + "2.2 dump " + mid + "\n" +
+      Headless("1.2 dump " + (dir_ / "fetching.json").string() + "\n" + "2.2 dump " + mid + "\n" +
                "4.0 tap adCloseButton\n"
                "5.0 quit\n");
   ASSERT_EQ(Run(o, "SpawnMoreBike"), 0);

@@ -19,6 +19,7 @@
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "support/temp_dir_test.h"
 
 namespace rs {
 namespace {
@@ -26,21 +27,16 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ControlsScenario : public ::testing::Test {
+class ControlsScenario : public testing_support::TempDirTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rs-controls-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    TempDirTest::SetUp();
     fs::create_directories(dir_ / "data");
-    Log::SetEcho(false);
   }
   void TearDown() override {
     if (session_) session_->Finish();
     session_.reset();
-    Log::SetEcho(true);
-    fs::remove_all(dir_);
+    TempDirTest::TearDown();
   }
 
   // Starts the "Game" scene, with the given stored layout (-1: no key stored).
@@ -102,7 +98,6 @@ class ControlsScenario : public ::testing::Test {
     return Json();
   }
 
-  fs::path dir_;
   std::unique_ptr<Session> session_;
 };
 

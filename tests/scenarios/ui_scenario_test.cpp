@@ -14,26 +14,15 @@
 #include "platform/dump.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "support/temp_dir_test.h"
 
 namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
 
-class UiScenario : public ::testing::Test {
+class UiScenario : public testing_support::TempDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rs-ui-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Log::SetEcho(false);
-  }
-  void TearDown() override {
-    Log::SetEcho(true);
-    fs::remove_all(dir_);
-  }
   // Runs the sandbox headless at 1280x720 with this script; returns the exit code.
   int Run(const std::string& script, Json* dump) {
     const fs::path file = dir_ / "script.txt";
@@ -53,7 +42,6 @@ class UiScenario : public ::testing::Test {
     if (dump) *dump = StateDump::Get().Take();
     return s.Finish();
   }
-  fs::path dir_;
 };
 
 TEST_F(UiScenario, ScriptVerbsTapTypeHoldAndDrag) {

@@ -1,10 +1,8 @@
 #pragma once
 // A fixture running a whole headless session of the "Game" scene, frame by frame, with its
-// save in a temporary folder of its own per test. Scenario tests derive from it.
+// save in the test's own temporary folder. Scenario tests derive from it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,21 +11,16 @@
 
 #include "app/options.h"
 #include "app/session.h"
-#include "core/log.h"
+#include "support/temp_dir_test.h"
 
 namespace rs::testing_game {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class GameSessionTest : public ::testing::Test {
+class GameSessionTest : public testing_support::TempDirTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rs-game-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    Log::SetEcho(false);
+    TempDirTest::SetUp();
     Options o;
     o.headless = true;
     o.scene = "Game";
@@ -41,8 +34,7 @@ class GameSessionTest : public ::testing::Test {
   void TearDown() override {
     if (session_) session_->Finish();
     session_.reset();
-    Log::SetEcho(true);
-    std::filesystem::remove_all(dir_);
+    TempDirTest::TearDown();
   }
 
   // Changes the options before the session starts.
@@ -67,7 +59,6 @@ class GameSessionTest : public ::testing::Test {
     return pred();
   }
 
-  std::filesystem::path dir_;
   std::unique_ptr<Session> session_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/frame.h"
 #include "platform/rendering.h"
 #include "platform/rendering/image_compare.h"
+#include "support/temp_dir_test.h"
 
 namespace rs {
 namespace {
@@ -25,32 +26,22 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 320, kHeight = 180;
 
-class WindowRunTest : public ::testing::Test {
+class WindowRunTest : public testing_support::TempDirTest {
  protected:
   void SetUp() override {
+    TempDirTest::SetUp();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetEcho(false);
     QualitySettings::Reset();
-    dir = fs::temp_directory_path() /
-          ("rs-window-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    Log::SetEcho(true);
-    fs::remove_all(dir);
   }
   Options SandboxOptions() {
     Options o;
     o.scene = "Sandbox";
-    o.dataDir = (dir / "data").string();
+    o.dataDir = (dir_ / "data").string();
     o.width = kWidth;
     o.height = kHeight;
     return o;
   }
-  fs::path dir;
 };
 
 // The whole windowed run: the window loop renders, the script's screenshot and the
@@ -58,11 +49,11 @@ class WindowRunTest : public ::testing::Test {
 TEST_F(WindowRunTest, WindowedRunSavesScreenshots) {
   Options o = SandboxOptions();
   o.seconds.reset();
-  o.script = (dir / "run.txt").string();
-  const std::string shot = (dir / "script.png").string();
+  o.script = (dir_ / "run.txt").string();
+  const std::string shot = (dir_ / "script.png").string();
   std::ofstream(o.script) << "0.05 screenshot " << shot << "\n0.1 quit\n";
-  o.screenshot = (dir / "last.png").string();
-  o.dump = (dir / "dump.json").string();
+  o.screenshot = (dir_ / "last.png").string();
+  o.dump = (dir_ / "dump.json").string();
   {
     Session s(o);
     ASSERT_EQ(s.Start(), 0);
@@ -82,25 +73,25 @@ TEST_F(WindowRunTest, WindowedRunSavesScreenshots) {
   EXPECT_LT(DifferingPixels(a, b, 0, 0, -1, -1, 40), kWidth * kHeight / 10)
       << "both show the same scene";
 
-  o.screenshot = (dir / "no-such-dir" / "x.png").string();
-  std::ofstream(o.script) << "0.05 screenshot " << (dir / "nowhere" / "y.png").string() << "\n";
+  o.screenshot = (dir_ / "no-such-dir" / "x.png").string();
+  std::ofstream(o.script) << "0.05 screenshot " << (dir_ / "nowhere" / "y.png").string() << "\n";
   Session s(o);
   ASSERT_EQ(s.Start(), 0);
   EXPECT_NE(RunWindowed(s), 0) << "a screenshot that cannot be written fails the run";
-  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
 }
 
 TEST_F(WindowRunTest, HeadlessScriptScreenshotIsAnError) {
   Options o = SandboxOptions();
   o.headless = true;
-  o.script = (dir / "run.txt").string();
-  std::ofstream(o.script) << "0.05 screenshot " << (dir / "x.png").string() << "\n";
+  o.script = (dir_ / "run.txt").string();
+  std::ofstream(o.script) << "0.05 screenshot " << (dir_ / "x.png").string() << "\n";
   Session s(o);
   ASSERT_EQ(s.Start(), 0);
   while (s.Step(o.frameDt)) {
   }
   EXPECT_EQ(s.Finish(), 2) << "a headless run has no picture to save";
-  EXPECT_FALSE(fs::exists(dir / "x.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
 // A phone sending the game to the background stops its sound, and bringing it back restarts
@@ -108,7 +99,7 @@ TEST_F(WindowRunTest, HeadlessScriptScreenshotIsAnError) {
 TEST_F(WindowRunTest, SoundPausesInTheBackgroundAndResumesInFront) {
   Options o = SandboxOptions();
   o.seconds.reset();
-  o.script = (dir / "run.txt").string();
+  o.script = (dir_ / "run.txt").string();
   std::ofstream(o.script) << "0.3 quit\n";
   bool pausedInBackground = false, playingInFront = false;
   {
