@@ -63,27 +63,40 @@ void BM_GatherBatchedBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_GatherBatchedBoxes)->Unit(benchmark::kMicrosecond);
 
+// A hidden window with its renderer, opened offscreen when there is no display; a benchmark
+// that cannot have one is skipped with the reason.
+struct GlScreen {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  bool Open(benchmark::State& state, int w, int h) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings ws;
+    ws.width = w;
+    ws.height = h;
+    ws.hidden = true;
+    ws.vsync = false;
+    std::string error;
+    window = Window::Open(ws, error);
+    if (!window) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return false;
+    }
+    renderer = Renderer::Create([](const char* n) { return SDL_GL_GetProcAddress(n); },
+                                window->isGles(), error);
+    if (!renderer) {
+      state.SkipWithError(("no renderer: " + error).c_str());
+      return false;
+    }
+    return true;
+  }
+};
+
 void BM_RenderBatchedBoxes(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int w = int(state.range(0)), h = int(state.range(1));
-  WindowSettings ws;
-  ws.width = w;
-  ws.height = h;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  auto window = Window::Open(ws, error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  auto renderer = Renderer::Create([](const char* n) { return SDL_GL_GetProcAddress(n); },
-                                   window->isGles(), error);
-  if (!renderer) {
-    state.SkipWithError(("no renderer: " + error).c_str());
-    return;
-  }
+  GlScreen gl;
+  if (!gl.Open(state, w, h)) return;
+  Renderer* renderer = gl.renderer.get();
   auto scene = BoxScene();
   Scene::SetActive(scene.get());
   CurrentUiDrawList().Clear();
@@ -106,26 +119,10 @@ BENCHMARK(BM_RenderBatchedBoxes)->Args({320, 180})->Unit(benchmark::kMillisecond
 // The "Sandbox" scene with its interface at 1280x720: the cost of a whole picture under Mesa
 // with the effects on (bloom, ambient occlusion) and off.
 void BM_RenderSandbox(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int w = 1280, h = 720;
-  WindowSettings ws;
-  ws.width = w;
-  ws.height = h;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  auto window = Window::Open(ws, error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  auto renderer = Renderer::Create([](const char* n) { return SDL_GL_GetProcAddress(n); },
-                                   window->isGles(), error);
-  if (!renderer) {
-    state.SkipWithError(("no renderer: " + error).c_str());
-    return;
-  }
+  GlScreen gl;
+  if (!gl.Open(state, w, h)) return;
+  Renderer* renderer = gl.renderer.get();
   QualitySettings::Reset();
   Canvas::SetScreenSize(w, h);
   SceneManager::Get().Register("Sandbox", BuildSandbox);
