@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bike/moto_controller.h"
+#include "controls/mobile_controller.h"
 #include "core/money.h"
 #include "platform/automation.h"
-#include "platform/dump.h"
 
 namespace rs {
 
@@ -24,18 +25,16 @@ std::string DemoScript() {
 }
 
 void DemoReporter::Observe(double gameTime) {
-  const Json bikes = StateDump::Get().Take().value("bikes", Json::array());
-  const Json* ridden = nullptr;
-  for (const Json& b : bikes)
-    if (b.value("inMoto", false)) ridden = &b;
-  if (!ridden) return;
+  const MobileController* controls = MobileController::instance;
+  const MotoController* ridden = controls ? controls->motoController.get() : nullptr;
+  if (!ridden || !ridden->inMoto) return;
   lastTime_ = gameTime;
-  const double speed = ridden->value("speed", 0.0);
-  const bool onWheelie = ridden->value("isOnWheelie", false);
+  const double speed = ridden->speed;
+  const bool onWheelie = ridden->isOnWheelie;
   topSpeed_ = std::max(topSpeed_, speed);
   // From 4 s to 13 s the rider pulls the stick down while the front is below the balance
   // angle and lets go above it, the way a player holds a wheelie.
-  const double angle = -ridden->value("wheelieInclination", 0.0);
+  const double angle = -ridden->wheelieInclination;
   const bool riding = gameTime >= 4.0 && gameTime < 13.0;
   const bool pull = riding && (!onWheelie || angle < kBalanceAngle);
   if (pull != pulling_ && Automation().joystick) {
@@ -51,12 +50,9 @@ void DemoReporter::Observe(double gameTime) {
   }
   if (gameTime + 1e-9 < nextReport_) return;
   nextReport_ += 1.0;
-  std::printf("demo %5.1f s: speed %3.0f, gear %d, engine %s%s", gameTime, speed,
-              ridden->value("currGear", 0), ridden->value("statusEngine", false) ? "on" : "off",
-              onWheelie ? "" : "\n");
-  if (onWheelie)
-    std::printf(", wheelie at %.0f degrees, grau %.1f\n", -ridden->value("wheelieInclination", 0.0),
-                ridden->value("rewardGrau", 0.0));
+  std::printf("demo %5.1f s: speed %3.0f, gear %d, engine %s%s", gameTime, speed, ridden->currGear,
+              ridden->statusEngine ? "on" : "off", onWheelie ? "" : "\n");
+  if (onWheelie) std::printf(", wheelie at %.0f degrees, grau %.1f\n", angle, ridden->rewardGrau);
 }
 
 void DemoReporter::PrintSummary(int moneyBefore, int moneyAfter) const {
