@@ -17,7 +17,7 @@ void AddAdManager(Scene& scene);  // world/prefabs/ads
 // The bike templates and the bike the player starts on.
 void AddBikes(Scene& scene);  // world/prefabs/bike
 // The developer scene: lit shapes, a shadowed floor and every interface control.
-void BuildSandbox(Scene& scene);    // world/sandbox/sandbox.cpp
-void AddSandboxUi(Scene& scene);    // world/sandbox/sandbox_ui.cpp
+void BuildSandbox(Scene& scene);  // world/sandbox/sandbox.cpp
+void AddSandboxUi(Scene& scene);  // world/sandbox/sandbox_ui.cpp
 
 }  // namespace rs
