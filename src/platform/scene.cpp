@@ -11,6 +11,11 @@ namespace rs {
 
 detail::CloneContext* detail::CloneContext::active = nullptr;
 
+int detail::NextComponentTypeSlot() {
+  static int next = 0;
+  return next++;
+}
+
 // ---- CloneMap ----
 
 GameObject* CloneMap::Map(GameObject* original) const {
@@ -213,6 +218,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool runCallbacks) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   scene_->components_.push_back(raw);
+  for (detail::TypeRegistry* r : scene_->registryList_)
+    if (r->matches(raw)) r->list.push_back(raw);
   if (!runCallbacks || !activeInHierarchy_) return;
   raw->awoken_ = true;
   Scene::Guard(raw, "Awake", [raw] { raw->Awake(); });
@@ -264,10 +271,32 @@ Scene::~Scene() {
   for (auto& obj : owned_) obj->destroyed_ = true;
   order_.clear();
   components_.clear();
+  registryList_.clear();
+  registries_.clear();
   owned_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
     services_.erase(&typeid(**it));
   if (g_active == this) g_active = nullptr;
+}
+
+const detail::TypeRegistry& Scene::MakeRegistry(int slot, bool (*matches)(const Component*)) const {
+  if (size_t(slot) >= registries_.size()) registries_.resize(slot + 1);
+  auto r = std::make_unique<detail::TypeRegistry>();
+  r->matches = matches;
+  for (Component* c : components_)
+    if (c && matches(c)) r->list.push_back(c);
+  registryList_.push_back(r.get());
+  registries_[slot] = std::move(r);
+  return *registries_[slot];
+}
+
+void Scene::UnlistDestroyed() {
+  auto unlist = [](std::vector<Component*>& list) {
+    for (Component*& c : list)
+      if (c && c->destroyed_) c = nullptr;
+  };
+  unlist(components_);
+  for (detail::TypeRegistry* r : registryList_) unlist(r->list);
 }
 
 void Scene::Register(GameObject* obj) {
@@ -378,8 +407,9 @@ void Scene::DestroyImmediate(GameObject* obj) {
     destroyQueue_.push_back(obj);
     return;
   }
+  // The lists keep their length until the frame ends, so that a walk over them in progress
+  // neither skips nor repeats an entry.
   DestroyTree(obj);
-  CompactComponents();
 }
 
 void Scene::DestroyTree(GameObject* obj) {
@@ -415,9 +445,8 @@ void Scene::DestroyTree(GameObject* obj) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj->transform_), siblings.end());
     obj->transform_.parent_ = nullptr;
   }
+  UnlistDestroyed();
   for (GameObject* o : tree) {
-    for (auto& c : o->components_)
-      std::replace(components_.begin(), components_.end(), c.get(), (Component*)nullptr);
     order_.erase(std::remove(order_.begin(), order_.end(), o), order_.end());
   }
   owned_.erase(
@@ -426,8 +455,11 @@ void Scene::DestroyTree(GameObject* obj) {
 }
 
 void Scene::CompactComponents() {
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                    components_.end());
+  auto compact = [](std::vector<Component*>& list) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  };
+  compact(components_);
+  for (detail::TypeRegistry* r : registryList_) compact(r->list);
 }
 
 void Scene::ProcessDestroys(double scaledTime) {
@@ -453,7 +485,7 @@ void Scene::ProcessDestroys(double scaledTime) {
     c->destroyed_ = true;
     if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     RoutineScheduler::Current().StopOwner(c);
-    std::replace(components_.begin(), components_.end(), c, (Component*)nullptr);
+    UnlistDestroyed();
     auto& list = c->gameObject_->components_;
     list.erase(
         std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),

@@ -62,7 +62,67 @@ struct CloneContext {
   std::vector<Fixup> fixups;
   static CloneContext* active;
 };
+
+// Which component types a scene keeps a live list of: a small number per type, handed out
+// the first time a type is asked for.
+int NextComponentTypeSlot();
+template <class T>
+int ComponentTypeSlot() {
+  static const int slot = NextComponentTypeSlot();
+  return slot;
+}
+
+// The live components of one type (derived types included), in creation order. Entries of
+// destroyed components read null until the end of the frame sweeps them out.
+struct TypeRegistry {
+  bool (*matches)(const Component*);
+  std::vector<Component*> list;
+};
 }  // namespace detail
+
+// A view of a scene's live components of type T, in creation order, built on no list of its
+// own: components added while it is walked are left out, destroyed ones skipped.
+template <class T>
+class ComponentsOf {
+ public:
+  class iterator {
+   public:
+    iterator(const std::vector<Component*>* list, size_t i, size_t end, bool inactive)
+        : list_(list), i_(i), end_(end), inactive_(inactive) {
+      Skip();
+    }
+    T* operator*() const;
+    iterator& operator++() {
+      ++i_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+    bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+   private:
+    void Skip();
+    const std::vector<Component*>* list_;
+    size_t i_, end_;
+    bool inactive_;
+  };
+
+  ComponentsOf(const std::vector<Component*>& list, bool includeInactive)
+      : list_(&list), end_(list.size()), inactive_(includeInactive) {}
+  iterator begin() const { return iterator(list_, 0, end_, inactive_); }
+  iterator end() const { return iterator(list_, end_, end_, inactive_); }
+  bool empty() const { return begin() == end(); }
+  // The first one, or null.
+  T* first() const {
+    auto it = begin();
+    return it == end() ? nullptr : *it;
+  }
+
+ private:
+  const std::vector<Component*>* list_;
+  size_t end_;
+  bool inactive_;
+};
 
 // A borrowed reference to a scene object or component, remapped when its holder is cloned.
 template <class T>
@@ -206,6 +266,8 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  template <class>
+  friend class ComponentsOf;
   GameObject* gameObject_ = nullptr;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   bool enabled_ = true;
@@ -297,8 +359,14 @@ class Scene {
   GameObject* FindObject(std::string_view name) const;
   bool Contains(const GameObject* obj) const;
 
+  // The live components of a type (and of types derived from it), in creation order; those
+  // on inactive objects only when asked. Walking it allocates nothing: the scene keeps a list
+  // per type once the type has been asked for.
+  template <class T>
+  ComponentsOf<T> ComponentsOfType(bool includeInactive = false) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
+  // The same as a list of its own, for callers that keep or sort it.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
@@ -349,6 +417,11 @@ class Scene {
   void Register(GameObject* obj);
   void DestroyTree(GameObject* obj);
   void CompactComponents();
+  // Nulls the entries of destroyed components in every list, before their memory goes.
+  void UnlistDestroyed();
+  template <class T>
+  const detail::TypeRegistry& Registry() const;
+  const detail::TypeRegistry& MakeRegistry(int slot, bool (*matches)(const Component*)) const;
   GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
                         std::vector<GameObject*>& made);
 
@@ -356,6 +429,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  // By type slot (null where a type was never asked for), and the ones made, in order.
+  mutable std::vector<std::unique_ptr<detail::TypeRegistry>> registries_;
+  mutable std::vector<detail::TypeRegistry*> registryList_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct Delayed {
@@ -450,20 +526,50 @@ T* Component::GetComponentInParent() const {
 }
 
 template <class T>
+T* ComponentsOf<T>::iterator::operator*() const {
+  Component* c = (*list_)[i_];
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+
+template <class T>
+void ComponentsOf<T>::iterator::Skip() {
+  // The list may have been swept shorter since the walk began.
+  for (; i_ < end_; ++i_) {
+    if (i_ >= list_->size()) {
+      i_ = end_;
+      return;
+    }
+    const Component* c = (*list_)[i_];
+    if (c && !c->destroyed_ && (inactive_ || c->gameObject_->activeInHierarchy())) return;
+  }
+}
+
+template <class T>
+const detail::TypeRegistry& Scene::Registry() const {
+  const int slot = detail::ComponentTypeSlot<T>();
+  if (size_t(slot) < registries_.size() && registries_[slot]) return *registries_[slot];
+  return MakeRegistry(slot,
+                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+}
+
+template <class T>
+ComponentsOf<T> Scene::ComponentsOfType(bool includeInactive) const {
+  return ComponentsOf<T>(Registry<T>().list, includeInactive);
+}
+
+template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : components_)
-    if (c && !c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  for (T* t : ComponentsOfType<T>(includeInactive)) out.push_back(t);
   return out;
 }
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : components_)
-    if (c && !c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
+  return ComponentsOfType<T>(includeInactive).first();
 }
 
 template <class S>

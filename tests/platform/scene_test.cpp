@@ -209,6 +209,52 @@ TEST_F(SceneTest, LookUpsAndMissingReferences) {
   EXPECT_NE(Log::Lines().back().text.find("missing reference"), std::string::npos);
 }
 
+// A second kind of recorder, to see a base type's list gather its derived types.
+class LoudRecorder : public Recorder {};
+
+TEST_F(SceneTest, ComponentsOfATypeFollowAddsDestroysAndClones) {
+  auto names = [&](bool includeInactive) {
+    std::vector<std::string> out;
+    for (Recorder* r : scene.ComponentsOfType<Recorder>(includeInactive))
+      out.push_back(r->gameObject()->name());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  GameObject* a = scene.CreateGameObject("a");
+  a->AddComponent<Recorder>();
+  EXPECT_EQ(names(false), Names{"a"});  // the list is made here, from what exists
+
+  GameObject* hidden = scene.CreateGameObject("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<LoudRecorder>();
+  GameObject* b = scene.CreateGameObject("b");
+  b->AddComponent<LoudRecorder>();
+  EXPECT_EQ(names(false), (Names{"a", "b"}));
+  EXPECT_EQ(names(true), (Names{"a", "hidden", "b"}));
+  EXPECT_EQ(scene.FindObjectOfType<LoudRecorder>()->gameObject(), b);
+  EXPECT_EQ(scene.FindObjectOfType<LoudRecorder>(true)->gameObject(), hidden);
+  EXPECT_EQ(scene.FindObjectsOfType<Recorder>(true).size(), 3u);
+
+  // A component destroyed in the middle of a walk is skipped by the rest of it at once.
+  GameObject* c = scene.Instantiate(b);
+  c->SetName("c");
+  Names walked;
+  for (Recorder* r : scene.ComponentsOfType<Recorder>()) {
+    walked.push_back(r->gameObject()->name());
+    if (r->gameObject() == a) {
+      scene.DestroyImmediate(b);
+      scene.CreateGameObject("late")->AddComponent<Recorder>();  // after the walk began
+    }
+  }
+  EXPECT_EQ(walked, (Names{"a", "c"}));
+  EXPECT_EQ(names(false), (Names{"a", "c", "late"}));
+
+  scene.Destroy(c->GetComponent<Recorder>());
+  loop.Frame(0.1f);
+  EXPECT_EQ(names(true), (Names{"a", "hidden", "late"}));
+  EXPECT_TRUE(scene.ComponentsOfType<Rig>().empty());
+}
+
 TEST(Transforms, ParentingKeepsTheWorldPoseOrTheLocalOne) {
   Scene scene("T");
   GameObject* parent = scene.CreateGameObject("parent");

@@ -7,7 +7,7 @@ namespace rs {
 Camera* Camera::main() {
   Scene* scene = Scene::Active();
   if (!scene) return nullptr;
-  for (Camera* c : scene->FindObjectsOfType<Camera>())
+  for (Camera* c : scene->ComponentsOfType<Camera>())
     if (c->enabled() && !c->targetTexture) return c;
   return nullptr;
 }
@@ -63,7 +63,7 @@ MaterialRef MeshRenderer::materialFor(int submesh) const {
 Light* Light::sun() {
   Scene* scene = Scene::Active();
   if (!scene) return nullptr;
-  for (Light* l : scene->FindObjectsOfType<Light>())
+  for (Light* l : scene->ComponentsOfType<Light>())
     if (l->enabled()) return l;
   return nullptr;
 }

@@ -23,20 +23,20 @@ void Button::Click() {
 
 Toggle* ToggleGroup::ActiveToggle() const {
   Scene* scene = gameObject()->scene();
-  for (Toggle* t : scene->FindObjectsOfType<Toggle>(true))
+  for (Toggle* t : scene->ComponentsOfType<Toggle>(true))
     if (t->group.get() == this && t->isOn()) return t;
   return nullptr;
 }
 
 void ToggleGroup::SetAllTogglesOff() {
-  for (Toggle* t : gameObject()->scene()->FindObjectsOfType<Toggle>(true))
+  for (Toggle* t : gameObject()->scene()->ComponentsOfType<Toggle>(true))
     if (t->group.get() == this) t->SetIsOn(false);
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
   if (on && group) {
     // Exclusive: the others of the group go off first, each telling its own listeners.
-    for (Toggle* t : gameObject()->scene()->FindObjectsOfType<Toggle>(true))
+    for (Toggle* t : gameObject()->scene()->ComponentsOfType<Toggle>(true))
       if (t != this && t->group.get() == group.get() && t->isOn_) t->SetIsOn(false, notify);
   }
   if (graphic) graphic->gameObject()->SetActive(on);
