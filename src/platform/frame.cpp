@@ -69,6 +69,7 @@ void FrameLoop::Frame(float realSeconds) {
     for (size_t i = 0; i < scene->services().size(); ++i) scene->services()[i]->Animate();
     for (auto& h : hooks.animate) h(*scene);
     scene->CallAnimatorIK(0);
+    for (size_t i = 0; i < scene->services().size(); ++i) scene->services()[i]->AfterAnimatorIK();
     scene->CallLateUpdate();
     for (size_t i = 0; i < scene->services().size(); ++i) scene->services()[i]->LateFrame();
     for (auto& h : hooks.lateFrame) h(*scene);

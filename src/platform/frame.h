@@ -6,7 +6,7 @@
 //     world's step, then its collision and trigger callbacks         -> hooks.physicsStep
 //  4. Update
 //  5. routines waiting seconds, a frame or a condition
-//  6. animation, then OnAnimatorIK                                  -> hooks.animate
+//  6. animation, then OnAnimatorIK, then IK goals and rigs         -> hooks.animate
 //  7. LateUpdate
 //  8. render (skipped headless), routines waiting for the end of the frame, destroys
 // Pending scene loads happen after 8.

@@ -388,6 +388,7 @@ class Scene {
     virtual ~Service() = default;
     virtual void PhysicsStep(float /*dt*/) {}  // after FixedUpdate, every fixed step
     virtual void Animate() {}                  // before OnAnimatorIK, every frame
+    virtual void AfterAnimatorIK() {}          // after OnAnimatorIK, every frame
     virtual void LateFrame() {}                // after LateUpdate, every frame
   };
   const std::vector<Service*>& services() const { return serviceOrder_; }
