@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "app/session.h"
 #include "app/window_loop.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   }
   if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
 
+  // SIGTERM, SIGINT and SIGHUP end the run as quitting does: saved, exit code 0.
+  InstallQuitSignals();
   Session session(options);
   if (int code = session.Start(); code != 0) return code;
   if (!options.headless) return RunWindowed(session);

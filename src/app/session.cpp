@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "app/demo.h"
+#include "app/quit_signals.h"
 #include "app/subsystems.h"
 #include "core/log.h"
 #include "core/money.h"
@@ -85,10 +87,7 @@ int Session::Start() {
     }
     script_ = std::make_unique<ScriptPlayer>(std::move(s));
   }
-  if (options_.seconds)
-    runSeconds_ = *options_.seconds;
-  else if (script_)
-    runSeconds_ = script_->script().endTime() + 1.0;
+  ChooseRunLength();
 
   if (!scenes.Has(options_.scene)) {
     std::string known;
@@ -105,8 +104,28 @@ int Session::Start() {
   return 0;
 }
 
+void Session::ChooseRunLength() {
+  if (options_.seconds)
+    runSeconds_ = *options_.seconds;
+  else if (script_)
+    runSeconds_ = script_->script().endTime() + 1.0;
+  else if (loop_->headless)
+    runSeconds_ = kHeadlessSeconds;
+  else
+    runSeconds_ = std::numeric_limits<double>::infinity();  // until the player quits
+  if (loop_->headless && !options_.seconds && !script_)
+    std::printf("rodasolta: running headless for %g s (--seconds S or a script sets how long)\n",
+                runSeconds_);
+}
+
+void Session::FallBackToHeadless() {
+  if (loop_->headless) return;
+  loop_->headless = true;
+  ChooseRunLength();
+}
+
 bool Session::Step(float dt) {
-  if (quitRequested_ || exitCode_ != 0) return false;
+  if (quitRequested_ || QuitSignalled() || exitCode_ != 0) return false;
   if (Time::realtimeSinceStartup >= runSeconds_ - 1e-9) return false;
   if (script_) {
     if (!script_->RunDue(Time::realtimeSinceStartup)) {

@@ -30,6 +30,9 @@ class Session {
   int Finish();
 
   void RequestQuit() { quitRequested_ = true; }
+  // The window could not be had: the rest of the run is headless, and a run that had no end
+  // but the player's quitting gets the headless one.
+  void FallBackToHeadless();
   const Options& options() const { return options_; }
   double runSeconds() const { return runSeconds_; }
   FrameLoop& loop() { return *loop_; }
@@ -44,7 +47,11 @@ class Session {
   std::unique_ptr<DemoReporter> demo_;
   int moneyAtStart_ = 0;
   std::vector<double> costs_;
-  double runSeconds_ = 10.0;
+  // How long the run lasts: --seconds, else the script's end and one second, else the
+  // headless default; a windowed game with neither runs until the player quits.
+  static constexpr double kHeadlessSeconds = 10.0;
+  void ChooseRunLength();
+  double runSeconds_ = kHeadlessSeconds;
   int exitCode_ = 0;
   bool quitRequested_ = false;
 };

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "app/quit_signals.h"
 #include "core/log.h"
 #include "platform/store.h"
 #include "support/temp_dir_test.h"
@@ -92,6 +96,67 @@ TEST_F(SessionTest, SameSeedSameDump) {
     return j;
   };
   EXPECT_EQ(dumpOf("a.json"), dumpOf("b.json"));
+}
+
+// How long a run lasts: --seconds when given, else the script's end and a second; a headless
+// run with neither runs 10 s and says so; a game in a window runs until the player quits.
+TEST_F(SessionTest, RunLengthFollowsSecondsScriptOrThePlayer) {
+  const double forever = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    bool headless;
+    std::optional<double> seconds;
+    const char* script;
+    double expected;
+    bool says;
+  } cases[] = {
+      {"headless, --seconds", true, 3.0, "", 3.0, false},
+      {"headless, script", true, std::nullopt, "2.5 quit\n", 3.5, false},
+      {"headless, neither", true, std::nullopt, "", 10.0, true},
+      {"window, --seconds", false, 4.0, "", 4.0, false},
+      {"window, script", false, std::nullopt, "1.0 quit\n", 2.0, false},
+      {"window, neither", false, std::nullopt, "", forever, false},
+  };
+  for (const auto& c : cases) {
+    Options o = Headless(c.script);
+    o.headless = c.headless;
+    o.seconds = c.seconds;
+    testing::internal::CaptureStdout();
+    Session s(o);
+    ASSERT_EQ(s.Start(), 0) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.runSeconds(), c.expected) << c.what;
+    EXPECT_EQ(out.find("running headless for 10 s") != std::string::npos, c.says) << c.what;
+    // A window that cannot be had turns the endless run into the headless one.
+    if (!c.headless) {
+      testing::internal::CaptureStdout();
+      s.FallBackToHeadless();
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(s.runSeconds(), c.expected == forever ? 10.0 : c.expected) << c.what;
+    }
+    s.Finish();
+  }
+}
+
+// SIGTERM, SIGINT and SIGHUP end the run as quitting does: what was earned is saved and the
+// exit code is 0.
+TEST_F(SessionTest, QuitSignalsSaveAndEndWithZero) {
+  InstallQuitSignals();
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    ClearQuitSignal();
+    Options o = Headless("");
+    o.seconds = 600.0;
+    Session s(o);
+    ASSERT_EQ(s.Start(), 0);
+    ASSERT_TRUE(s.Step(o.frameDt));
+    KeyValueStore::Get().SetInt("Money", 1234 + sig);
+    std::raise(sig);
+    EXPECT_FALSE(s.Step(o.frameDt)) << sig;
+    EXPECT_EQ(s.Finish(), 0) << sig;
+    auto reopened = KeyValueStore::Open(o.dataDir + "/save.db");
+    EXPECT_EQ(reopened->GetInt("Money", 0), 1234 + sig) << sig;
+  }
+  ClearQuitSignal();
 }
 
 }  // namespace
