@@ -13,7 +13,9 @@
 #include "platform/frame.h"
 #include "platform/input/sdl_input.h"
 #include "platform/rendering.h"
+#include "platform/store.h"
 #include "platform/ui/rect.h"
+#include "platform/window/display_guard.h"
 #include "platform/window/window.h"
 
 namespace rs {
@@ -26,7 +28,7 @@ void* GlProc(const char* name) {
 
 // Runs what is left of the session without a window (the window or GL could not be made).
 int RunHeadlessInstead(Session& session) {
-  session.loop().headless = true;
+  session.FallBackToHeadless();
   while (session.Step(session.options().frameDt)) {
   }
   return session.Finish();
@@ -76,6 +78,8 @@ int RunWindowed(Session& session) {
     if (e.type == SDL_APP_DIDENTERFOREGROUND) AudioDevice::Get().Resume();
   });
   const size_t listenerIndex = Window::eventListeners().size() - 1;
+  // The display gone for good: no frame can follow, so what was earned is saved now.
+  SetDisplayLostHandler([] { KeyValueStore::Get().Save(); });
 
   std::vector<double> renderCosts;
   auto last = std::chrono::steady_clock::now();
@@ -93,7 +97,7 @@ int RunWindowed(Session& session) {
   }
 
   int code = 0;
-  if (!options.screenshot.empty()) {
+  if (!options.screenshot.empty() && !window->lost()) {
     const RgbImage image = CaptureScreen();
     if (!SavePng(image, options.screenshot, error)) {
       std::fprintf(stderr, "rodasolta: screenshot: %s\n", error.c_str());
@@ -109,6 +113,7 @@ int RunWindowed(Session& session) {
     std::printf("render cost median: %.3f ms\n", renderCosts[renderCosts.size() / 2]);
     std::printf("render size: %dx%d\n", window->pixelWidth(), window->pixelHeight());
   }
+  SetDisplayLostHandler(nullptr);
   Window::eventListeners().erase(Window::eventListeners().begin() + long(listenerIndex));
   renderer.reset();
   window.reset();

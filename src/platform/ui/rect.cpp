@@ -54,6 +54,7 @@ Vec2 Canvas::screenSize() {
 }
 
 float Canvas::scaleFactor() const {
+  if (expand) return std::min(g_screen.x / kReferenceWidth, g_screen.y / kReferenceHeight);
   return ScaleFor(matchWidthOrHeight);
 }
 Vec2 Canvas::size() const {

@@ -36,6 +36,11 @@ class Canvas : public Component {
   int sortingOrder = 0;  // higher draws on top and is hit first
   // 0 matches the width, 1 the height, 0.5 (the default) a blend of both.
   float matchWidthOrHeight = 0.5f;
+  // Scale so that the whole reference rectangle fits the screen (the smaller of the width's
+  // and the height's ratio), whatever matchWidthOrHeight says: the canvas is then at least
+  // 1920 wide and 1080 high, so controls laid out apart on the reference stay apart on any
+  // shape of screen, which only adds room between them.
+  bool expand = false;
 
   // Pixels per canvas unit.
   float scaleFactor() const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "core/log.h"
+#include "platform/window/display_guard.h"
 
 namespace rs {
 
@@ -95,6 +96,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
   Log::Info("window: " + std::to_string(w->pixelWidth_) + "x" + std::to_string(w->pixelHeight_) +
             " pixels, " + w->glVersion_);
+  GuardWindow(w->window_, &w->lost_);
   g_current = w.get();
   return w;
 }
@@ -103,6 +105,7 @@ Window::~Window() {
   if (g_current == this) g_current = nullptr;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
+  if (window_) UnguardWindow(window_);
   QuitVideo();
 }
 
@@ -121,6 +124,7 @@ void Window::SetFullscreen(bool on) {
 }
 
 void Window::RefreshSize() {
+  if (lost_) return;
   SDL_GetWindowSize(window_, &width_, &height_);
   SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
 }
@@ -146,9 +150,12 @@ void Window::PollEvents() {
     }
     for (auto& listener : eventListeners()) listener(e);
   }
+  RefreshSize();
+  if (lost_) quitRequested_ = true;
 }
 
 void Window::Present() {
+  if (lost_) return;
   SDL_GL_SwapWindow(window_);
 }
 

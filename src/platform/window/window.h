@@ -7,7 +7,9 @@
 //
 // Events: PollEvents() drains SDL's queue, handles what belongs to the window (close,
 // resize, F11 full screen) and hands every event to the listeners, so the input and UI code
-// see the raw SDL events without owning the loop.
+// see the raw SDL events without owning the loop. The drawable's size is read again on every
+// poll: a window resized without a window manager (F11 on a bare X server) may send no
+// resize event, and the layout must follow the pixels actually there.
 
 #include <functional>
 #include <memory>
@@ -52,6 +54,9 @@ class Window {
   void Present();
 
   bool quitRequested() const { return quitRequested_; }
+  // The display server took the window away (another client destroyed it). A lost window
+  // draws nothing more and asks to quit, so the run ends and saves as a close does.
+  bool lost() const { return lost_; }
   void RequestQuit() { quitRequested_ = true; }
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
@@ -82,6 +87,7 @@ class Window {
   bool gles_ = false;
   bool fullscreen_ = false;
   bool quitRequested_ = false;
+  bool lost_ = false;  // set by the display guard
   int width_ = 0, height_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
   std::string glVersion_;
 };

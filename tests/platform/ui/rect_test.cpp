@@ -114,6 +114,24 @@ std::string RectCaseName(const ::testing::TestParamInfo<RectCase>& info) {
 }
 INSTANTIATE_TEST_SUITE_P(Layouts, RectCaseTest, ::testing::ValuesIn(kRects), RectCaseName);
 
+// An expanding canvas holds the whole 1920x1080 reference on every shape of screen: one side
+// matches the reference, the other has room to spare.
+TEST_F(UiTest, AnExpandingCanvasHoldsTheWholeReference) {
+  canvas->expand = true;
+  const struct {
+    int w, h;
+    Vec2 size;
+  } cases[] = {{1280, 720, {1920, 1080}},
+               {800, 600, {1920, 1440}},
+               {1200, 400, {3240, 1080}},
+               {2400, 1080, {2400, 1080}}};
+  for (const auto& c : cases) {
+    Canvas::SetScreenSize(c.w, c.h);
+    EXPECT_NEAR(canvas->size().x, c.size.x, 0.01f) << c.w << "x" << c.h;
+    EXPECT_NEAR(canvas->size().y, c.size.y, 0.01f) << c.w << "x" << c.h;
+  }
+}
+
 TEST_F(UiTest, ChildRectanglesFollowTheirParentsAnchorsAndScale) {
   // A 600x400 panel at the canvas centre holds a child anchored to its top-right corner.
   RectTransform* panel = ui::CreateImage(root, "panel")->GetComponent<RectTransform>();

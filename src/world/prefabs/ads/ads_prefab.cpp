@@ -19,6 +19,7 @@ constexpr int kAdSortingOrder = 1000;
 // button.
 void AddAdManager(Scene& scene) {
   Canvas* canvas = ui::CreateCanvas(scene, "AdCanvas", kAdSortingOrder);
+  canvas->expand = true;  // the banner keeps its place beside the HUD's top buttons
   GameObject* root = canvas->gameObject();
 
   // A standard 320 x 50 banner, at the scale of a phone held sideways.

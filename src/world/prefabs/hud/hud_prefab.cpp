@@ -71,6 +71,8 @@ Text* Readout(GameObject* parent, const std::string& name, float fontSize, Vec2 
 
 void AddControlsAndHud(Scene& scene) {
   Canvas* canvas = ui::CreateCanvas(scene, "Controles", 10);
+  // The layout below is made for 1920x1080; on any other shape the canvas only gains room.
+  canvas->expand = true;
   GameObject* root = canvas->gameObject();
   // First component of the scene: its instance exists before anything else is enabled.
   auto* c = root->AddComponent<MobileController>();
@@ -81,7 +83,7 @@ void AddControlsAndHud(Scene& scene) {
 
   // Below the banner strip that runs along the top centre.
   c->speedoMeter = Readout(root, "speedoMeter", 60.0f, {0.0f, -195.0f}, {700.0f, 90.0f});
-  c->angleWheelie = Readout(root, "angleWheelie", 46.0f, {0.0f, -275.0f}, {1000.0f, 70.0f});
+  c->angleWheelie = Readout(root, "angleWheelie", 46.0f, {0.0f, -295.0f}, {1000.0f, 70.0f});
 
   c->analog = ui::CreateJoystick(root, "analog", 360.0f);
   PlaceCentred(c->analog, kBottomLeft, {300.0f, 300.0f}, Vec2(360.0f));
@@ -129,7 +131,7 @@ void AddControlsAndHud(Scene& scene) {
     TapButton(panel->gameObject(), "manobra" + std::to_string(i), "Manobra\n" + std::to_string(i),
               Vec2(0.0f, 0.5f), {85.0f + (i - 1) * 160.0f, 0.0f}, {145.0f, 150.0f});
   Button* arrow =
-      TapButton(bike, "buttonToglleManobra", "▼", kTopRight, {-90.0f, -310.0f}, Vec2(110.0f));
+      TapButton(bike, "buttonToglleManobra", "▼", kTopRight, {-90.0f, -310.0f}, Vec2(90.0f));
   c->buttonToglleManobra = arrow->gameObject();
   arrow->onClick.AddListener([c, arrow] {
     c->ManobraToggle();
@@ -149,32 +151,36 @@ void AddControlsAndHud(Scene& scene) {
     x->gameObject()->SetActive(false);
     return x->gameObject();
   };
+  // Between the wheelie button and the trick panel's arrow on the right.
   const Vec2 actionSize{260.0f, 100.0f};
   c->enterMotoButton = hidden(
-      TapButton(root, "enterMotoButton", "Subir", kBottomRight, {-200.0f, 760.0f}, actionSize));
+      TapButton(root, "enterMotoButton", "Subir", kBottomRight, {-200.0f, 670.0f}, actionSize));
   c->exitMotoButton = hidden(
-      TapButton(root, "exitMotoButton", "Descer", kBottomRight, {-200.0f, 760.0f}, actionSize));
+      TapButton(root, "exitMotoButton", "Descer", kBottomRight, {-200.0f, 670.0f}, actionSize));
   c->enterCarButton = hidden(
-      TapButton(root, "enterCarButton", "Entrar", kBottomRight, {-480.0f, 760.0f}, actionSize));
+      TapButton(root, "enterCarButton", "Entrar", kBottomRight, {-480.0f, 670.0f}, actionSize));
   c->exitCarButton =
-      hidden(TapButton(root, "exitCarButton", "Sair", kBottomRight, {-480.0f, 760.0f}, actionSize));
+      hidden(TapButton(root, "exitCarButton", "Sair", kBottomRight, {-480.0f, 670.0f}, actionSize));
+  // A column right of the minimap, above the joystick's reach.
+  const Vec2 trailerSize{340.0f, 90.0f};
   c->buttonPutMotoInTrailer = hidden(TapButton(root, "buttonPutMotoInTrailer", "Carregar moto",
-                                               kTopLeft, {200.0f, -420.0f}, {340.0f, 90.0f}));
+                                               kTopLeft, {690.0f, -375.0f}, trailerSize));
   c->buttonUnPutMotoInTrailer =
       hidden(TapButton(root, "buttonUnPutMotoInTrailer", "Descarregar moto", kTopLeft,
-                       {200.0f, -520.0f}, {340.0f, 90.0f}));
+                       {690.0f, -475.0f}, trailerSize));
   c->buttonAttachTrailer = hidden(TapButton(root, "buttonAttachTrailer", "Engatar reboque",
-                                            kTopLeft, {200.0f, -620.0f}, {340.0f, 90.0f}));
+                                            kTopLeft, {690.0f, -575.0f}, trailerSize));
   c->buttonDittachTrailer = hidden(TapButton(root, "buttonDittachTrailer", "Soltar reboque",
-                                             kTopLeft, {200.0f, -720.0f}, {340.0f, 90.0f}));
+                                             kTopLeft, {690.0f, -675.0f}, trailerSize));
+  // The second row on the left: the trick panel slides in over the top-right corner.
   c->buttonConfig = hidden(
-      TapButton(root, "buttonConfig", "Opções", kTopRight, {-110.0f, -80.0f}, {180.0f, 100.0f}));
+      TapButton(root, "buttonConfig", "Opções", kTopLeft, {130.0f, -200.0f}, {200.0f, 100.0f}));
   c->droneButton = hidden(
-      TapButton(root, "droneButton", "Drone", kTopRight, {-310.0f, -80.0f}, {180.0f, 100.0f}));
+      TapButton(root, "droneButton", "Drone", kTopLeft, {350.0f, -200.0f}, {200.0f, 100.0f}));
   c->gameIcon = hidden(Readout(root, "gameIcon", 54.0f, {0.0f, -1000.0f}, {600.0f, 80.0f}));
   c->gameIcon->GetComponent<Text>()->text = "Roda Solta";
   c->Minimap = ui::CreateNode(root, "Minimap")->gameObject();
-  c->Minimap->GetComponent<RectTransform>()->Place(kTopLeft, {190.0f, -330.0f}, Vec2(300.0f),
+  c->Minimap->GetComponent<RectTransform>()->Place(kTopLeft, {190.0f, -420.0f}, Vec2(300.0f),
                                                    Vec2(0.5f));
   c->ragdolled = hidden(ui::CreateImage(root, "ragdolled", {0.0f, 0.0f, 0.0f, 0.35f}));
   c->ragdolled->GetComponent<RectTransform>()->Stretch();
