@@ -14,6 +14,7 @@
 #include "platform/rendering/particles.h"
 #include "platform/scene.h"
 #include "world/prefabs/bike/bike_model.h"
+#include "world/prefabs/bike/bike_rider_points.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -190,6 +191,7 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
     exhausts.parts[i]->SetActive(int(i) == exhausts.atualIndex);
   customs->modifications = {seats, exhausts};
 
+  AddRiderPoints(root);
   root->SetLayerRecursively(kIgnoreRaycastLayer);
   return root;
 }
