@@ -103,6 +103,8 @@ struct TownLayout {
   std::vector<Roundabout> roundabouts;
   std::vector<TownBlock> blocks;
   std::vector<TownBox> buildings;  // solid boxes of every kind (walls and fences included)
+  // The wall round the ground's edge, on the ground's last metres: nothing rolls off the town.
+  std::vector<TownBox> edgeWalls;
   std::vector<Vec3> streetLights;  // foot of each pole
   std::vector<Vec3> trees;         // foot of each trunk
   struct Ramp {

@@ -136,6 +136,12 @@ void AddTownColliders(Scene& scene, GameObject* root, GameObject* gateRails,
     }
     solid.AddTo(scene, root, "BlockCollider" + std::to_string(i));
   }
+  {
+    Solid edge;
+    for (const TownBox& w : town.edgeWalls)
+      edge.Box(w.center - w.size * 0.5f, w.center + w.size * 0.5f);
+    edge.AddTo(scene, root, "EdgeWallCollider");
+  }
   // Roundabout islands, street-light poles and tree trunks, each kind as one collider.
   {
     Solid islands, poles, trunks;

@@ -231,6 +231,16 @@ TownLayout BuildTownLayout(uint64_t seed) {
   town.seed = seed;
   town.worldMin = Vec2(-900.0f, -320.0f);
   town.worldMax = Vec2(780.0f, 320.0f);
+  {
+    // Thick enough that a fast bike meets it within a physics step, high enough that no
+    // jump clears it.
+    const float t = 2.0f, h = 3.0f;
+    const Vec2 lo = town.worldMin, hi = town.worldMax, mid = (lo + hi) * 0.5f, span = hi - lo;
+    for (float z : {lo.y + t * 0.5f, hi.y - t * 0.5f})
+      town.edgeWalls.push_back({Vec3(mid.x, h * 0.5f, z), Vec3(span.x, h, t), 0.0f, 10});
+    for (float x : {lo.x + t * 0.5f, hi.x - t * 0.5f})
+      town.edgeWalls.push_back({Vec3(x, h * 0.5f, mid.y), Vec3(t, h, span.y - 2.0f * t), 0.0f, 10});
+  }
   town.graph = std::make_shared<RoadGraph>();
   town.bowlCenter = Vec3(-430.0f, 0.0f, 135.0f);
   LayoutRandom rng(seed);

@@ -254,6 +254,12 @@ TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& mat) {
     Box(set.Get(mat.buildings[c]), tower ? &set.Get(mat.roof) : nullptr, lo, hi);
   }
 
+  // The wall round the edge, in the fences' grey.
+  for (const TownBox& w : town.edgeWalls) {
+    int c = std::clamp(w.colour, 0, int(mat.buildings.size()) - 1);
+    Box(set.Get(mat.buildings[c]), nullptr, w.center - w.size * 0.5f, w.center + w.size * 0.5f);
+  }
+
   // Street lights, trees and ramps.
   {
     Mesh pole = Mesh::Cylinder(0.09f, 6.0f, 6);

@@ -1,5 +1,6 @@
 #include "platform/scene.h"
 #include "world/game_scene.h"
+#include "world/town/stray_reset.h"
 #include "world/town/town.h"
 #include "world/town/town_build.h"
 
@@ -15,6 +16,8 @@ void AddTown(Scene& scene) {
   AddTownGraphics(scene, root, rails, town);
   AddTownColliders(scene, root, rails, town);
   AddTownMinimap(scene, town);
+  // What gets out of the town anyway is put back on a road.
+  root->AddComponent<StrayReset>()->town = &town;
 }
 
 }  // namespace rs
