@@ -51,8 +51,7 @@ struct Ride {
     moto->inMoto = true;
     moto->statusEngine = true;
     loop.Frame(0.02f);
-    // The keyboard fallback would overwrite the inputs (there are no touch controls here), so
-    // hold them through the fields and keep the fallback out by riding as if from the pad.
+    // Nothing drives the bike here but its record, held as a rider would hold the controls.
     Hold();
     for (int i = 0; i < 300; ++i) Frame();  // 6 s: rolling, in a steady circle
   }
@@ -62,11 +61,11 @@ struct Ride {
   }
 
   void Hold() {
-    moto->rawCustomAccelerationAxis = 0.6f;
-    moto->customAccelerationAxis = 0.6f;
-    moto->customSteerAxis = 0.25f;
-    moto->customLeanAxis = 0.25f;
-    moto->wheelieInput = false;
+    moto->inputs.rawCustomAccelerationAxis = 0.6f;
+    moto->inputs.customAccelerationAxis = 0.6f;
+    moto->inputs.customSteerAxis = 0.25f;
+    moto->inputs.customLeanAxis = 0.25f;
+    moto->inputs.wheelieInput = false;
   }
   void Frame() {
     Hold();

@@ -7,6 +7,8 @@
 #include "controls/mobile_controller.h"
 #include "core/money.h"
 #include "platform/automation.h"
+#include "platform/scene.h"
+#include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {
 
@@ -24,9 +26,20 @@ std::string DemoScript() {
          "18.0 quit\n";
 }
 
-void DemoReporter::Observe(double gameTime) {
+// The bike the touch controls drive, looked up again only when their record changes.
+const MotoController* DemoReporter::Ridden() {
   const MobileController* controls = MobileController::instance;
-  const MotoController* ridden = controls ? controls->motoController.get() : nullptr;
+  const BikeInputs* inputs = controls ? controls->bikeInputs : nullptr;
+  Scene* scene = Scene::Active();
+  if (inputs != lookedUpFor_ || !scene) {
+    lookedUpFor_ = inputs;
+    ridden_ = scene ? BikeOwning(*scene, inputs) : nullptr;
+  }
+  return ridden_;
+}
+
+void DemoReporter::Observe(double gameTime) {
+  const MotoController* ridden = Ridden();
   if (!ridden || !ridden->inMoto) return;
   lastTime_ = gameTime;
   const double speed = ridden->speed;

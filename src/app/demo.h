@@ -7,6 +7,9 @@
 
 namespace rs {
 
+class MotoController;
+struct BikeInputs;
+
 // The demo's script, in the automation script format.
 std::string DemoScript();
 
@@ -17,6 +20,9 @@ class DemoReporter {
   void PrintSummary(int moneyBefore, int moneyAfter) const;
 
  private:
+  const MotoController* Ridden();
+  const BikeInputs* lookedUpFor_ = nullptr;  // the record the ridden bike was found by
+  const MotoController* ridden_ = nullptr;
   double nextReport_ = 1.0;
   double wheelieSince_ = -1.0;
   double lastTime_ = 0.0;

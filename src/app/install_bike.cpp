@@ -30,14 +30,14 @@ Json BikeDump(const MotoController& m) {
          {"rewardGrau", m.rewardGrau},
          {"isAirborne", m.isAirborne},
          {"isReversing", m.isReversing},
-         {"inBurnout", m.inBurnout},
+         {"inBurnout", m.inputs.inBurnout},
          {"kinematic", rb && rb->isKinematic()},
          {"inclinable", m.inclinable},
-         {"customSteerAxis", m.customSteerAxis},
-         {"customLeanAxis", m.customLeanAxis},
-         {"customAccelerationAxis", m.customAccelerationAxis},
-         {"rawCustomAccelerationAxis", m.rawCustomAccelerationAxis},
-         {"wheelieInput", m.wheelieInput}};
+         {"customSteerAxis", m.inputs.customSteerAxis},
+         {"customLeanAxis", m.inputs.customLeanAxis},
+         {"customAccelerationAxis", m.inputs.customAccelerationAxis},
+         {"rawCustomAccelerationAxis", m.inputs.rawCustomAccelerationAxis},
+         {"wheelieInput", m.inputs.wheelieInput}};
   if (const MotoSound* s = m.GetComponent<MotoSound>()) {
     j["enginePitch"] = s->pitch();
     j["engineVolume"] = s->volume();

@@ -1,6 +1,5 @@
 #include "app/session.h"
 #include "app/subsystems.h"
-#include "bike/moto_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "platform/dump.h"
@@ -31,11 +30,11 @@ Json ControlsDump() {
   Json out{{"enabled", c->enabled()},
            {"IsOnArrows", c->IsOnArrows},
            {"manobrasToggle", c->manobrasToggle},
-           {"riding", c->motoController && c->motoController->inMoto}};
+           {"riding", c->bikeInputs && c->bikeInputs->seated}};
   if (c->buttonsManobras)
     if (const auto* panel = c->buttonsManobras->GetComponent<RectTransform>())
       out["trickPanelHeight"] = panel->anchoredPosition.y;
-  if (const MotoController* bike = c->motoController.get()) {
+  if (const BikeInputs* bike = c->bikeInputs) {
     out["bike"] = Json{{"customSteerAxis", bike->customSteerAxis},
                        {"customLeanAxis", bike->customLeanAxis},
                        {"customAccelerationAxis", bike->customAccelerationAxis},

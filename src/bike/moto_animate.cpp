@@ -25,9 +25,10 @@ void MotoController::AnimateMoto() {
   inclinable = Toward(inclinable, speed < 0.06f ? 12.0f : 0.0f, dt * 3.0f);
 
   // 2. Turn lean, growing with speed up to 5 m/s; weaker and mirrored in reverse.
-  const float l = leanCurve.Evaluate(isReversing ? customLeanAxis * -0.6f : customLeanAxis);
+  const float l =
+      leanCurve.Evaluate(isReversing ? inputs.customLeanAxis * -0.6f : inputs.customLeanAxis);
   float target = -l * std::clamp(magnitude * 0.2f, 0.0f, 1.0f);
-  if (inBurnout) target *= 0.6f;
+  if (inputs.inBurnout) target *= 0.6f;
   turnLeanAmount = Toward(turnLeanAmount, target, dt * 8.0f);
 
   // 3. The body's roll is the computed lean, whatever the simulation gave it.
@@ -45,9 +46,9 @@ void MotoController::AnimateMoto() {
   wheelieAngleGuidao = Toward(wheelieAngleGuidao, isOnWheelie ? -1.0f : 1.0f, dt * 6.0f);
   float barTarget;
   if (isOnWheelie)
-    barTarget = customSteerAxis < 0.3f ? -1.0f : 1.0f;
+    barTarget = inputs.customSteerAxis < 0.3f ? -1.0f : 1.0f;
   else
-    barTarget = customSteerAxis * (inBurnout ? 0.4f : 1.0f);
+    barTarget = inputs.customSteerAxis * (inputs.inBurnout ? 0.4f : 1.0f);
   steerAxis = Toward(steerAxis, barTarget, dt * 5.0f);
   float v = 0.0f;
   if (isOnWheelie) {

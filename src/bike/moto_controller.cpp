@@ -5,7 +5,6 @@
 #include "bike/moto_rig.h"
 #include "bike/moto_sound.h"
 #include "bike/ride_rules.h"
-#include "controls/mobile_controller.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/rendering/particles.h"
@@ -17,13 +16,6 @@ namespace {
 const Vec3 kDown(0.0f, -1.0f, 0.0f);
 constexpr float kGroundSlop = 0.02f;  // m
 }  // namespace
-
-bool ButtonHeld(const MobileController* controls,
-                Ref<MobileButtonHandler> MobileController::*button) {
-  if (!controls) return false;
-  const MobileButtonHandler* b = (controls->*button).get();
-  return b && b->isPressed;
-}
 
 void MotoController::Awake() {
   if (BurnoutObject) {
@@ -38,7 +30,7 @@ void MotoController::Awake() {
 
 void MotoController::Start() {
   rb = GetComponent<RigidBody>();
-  Controles = MobileController::instance;
+  Report();
   fWheelRb = motoGeometry.fPhysicsWheel->GetComponent<RigidBody>();
   rWheelRb = motoGeometry.rPhysicsWheel->GetComponent<RigidBody>();
   // A parked bike rests on the tuned centre of mass too, not on its colliders' middle.
@@ -57,6 +49,7 @@ void MotoController::FixedUpdate() {
   const Vec3 v = rb->velocity();
   magnitude = glm::length(v);
   speed = SpeedUnits(magnitude, multiplier);
+  Report();
   const Vec3 local = transform()->InverseTransformDirection(v);
   targetAngularDamping = 1000.0f;
   isReversing = local.z < -0.1f;
@@ -71,12 +64,12 @@ void MotoController::FixedUpdate() {
     return;
   }
   // 6. The impact test comes with the rider's fall; until then a collision changes nothing.
-  Gear();                            // 7
-  steerControls = Vec2(1.0f, 1.0f);  // 8
-  WheelieDisplay();                  // 9
+  Gear();                                   // 7
+  inputs.steerControls = Vec2(1.0f, 1.0f);  // 8
+  WheelieDisplay();                         // 9
 
   // 10. The centre of mass slides back as the gear's band fills, unless steering.
-  const float d = CenterOfMassShift(engineSettings.gearRatio, customSteerAxis);
+  const float d = CenterOfMassShift(engineSettings.gearRatio, inputs.customSteerAxis);
   const Vec3 com = centerOfMassOffset + Vec3(0.0f, 0.0f, d);
   if (com != rb->centerOfMass()) rb->SetCenterOfMass(com);
 
@@ -95,14 +88,20 @@ void MotoController::FixedUpdate() {
 void MotoController::Update() {
   StepGearChanges(Time::deltaTime);
   WheelieContactTest();
-  ApplyCustomInput();
+}
+
+// The driver reads these on its next step, as it would have read the bike's own fields.
+void MotoController::Report() {
+  inputs.seated = inMoto;
+  inputs.speed = speed;
 }
 
 void MotoController::OnCollisionEnter(const Collision&) {}
 
 void MotoController::Steer() {
   const Vec3 e = transform()->eulerAngles();
-  const float s = steerAngle.Evaluate(magnitude) * customSteerAxis * (inBurnout ? 0.4f : 1.0f);
+  const float s =
+      steerAngle.Evaluate(magnitude) * inputs.customSteerAxis * (inputs.inBurnout ? 0.4f : 1.0f);
   motoGeometry.fPhysicsWheel->transform()->SetRotation(Euler(e.x, e.y + s, 0.0f));
   fPhysicsWheelConfigJoint->axis = Vec3(1.0f, 0.0f, 0.0f);
 }
@@ -113,8 +112,7 @@ void MotoController::SetLinearDamping() {
     rb->SetAngularDrag(100.0f);
     return;
   }
-  const bool pedal =
-      rawCustomAccelerationAxis != 0.0f || ButtonHeld(Controles.get(), &MobileController::wheelie);
+  const bool pedal = inputs.rawCustomAccelerationAxis != 0.0f || inputs.wheelieHeld;
   rb->SetDrag(LinearDamping(rb->drag(), magnitude, pedal));
 }
 
@@ -122,9 +120,8 @@ void MotoController::SetLinearDamping() {
 // brake or wheelie key: otherwise a bike ridden from the keyboard could never leave its
 // parked freeze.
 void MotoController::Park(bool ridden) {
-  const MobileController* c = Controles.get();
-  const bool forwardHeld = ButtonHeld(c, &MobileController::forward);
-  const bool wheelieHeld = ButtonHeld(c, &MobileController::wheelie);
+  const bool forwardHeld = inputs.forwardHeld;
+  const bool wheelieHeld = inputs.wheelieHeld;
   if (!ridden) {
     if (speed > -0.1f && speed < 0.1f && IsGrounded() && !forwardHeld && !wheelieHeld) {
       SetKinematic(true);
@@ -132,8 +129,8 @@ void MotoController::Park(bool ridden) {
     }
     return;
   }
-  const bool keyboardPedal = rawCustomAccelerationAxis != 0.0f || wheelieInput;
-  if (forwardHeld || wheelieHeld || ButtonHeld(c, &MobileController::backward) || keyboardPedal) {
+  const bool keyboardPedal = inputs.rawCustomAccelerationAxis != 0.0f || inputs.wheelieInput;
+  if (forwardHeld || wheelieHeld || inputs.backwardHeld || keyboardPedal) {
     SetKinematic(false);
   } else if (speed < 0.1f && IsGrounded()) {
     SetKinematic(true);
@@ -144,11 +141,11 @@ void MotoController::Drive() {
   const Vec3 fwd = transform()->forward();
   const KeyedCurve& curve = engineSettings.accelerationCurve;
   // 12. Drive.
-  if (rawCustomAccelerationAxis > 0.0f && !isAirborne)
+  if (inputs.rawCustomAccelerationAxis > 0.0f && !isAirborne)
     rb->AddForce(fwd * curve.Evaluate(engineSettings.gearRatio), ForceMode::Force);
   // 13. Reverse below reversingSpeed, then the brake while not yet rolling backwards.
-  if (rawCustomAccelerationAxis < 0.0f && !isAirborne) {
-    const float f = curve.Evaluate(customAccelerationAxis);
+  if (inputs.rawCustomAccelerationAxis < 0.0f && !isAirborne) {
+    const float f = curve.Evaluate(inputs.customAccelerationAxis);
     if (magnitude < engineSettings.reversingSpeed)
       rb->AddForce(-fwd * (0.5f * f), ForceMode::Force);
     if (!isReversing) rb->AddForce(-fwd * (2.0f * f), ForceMode::Force);
@@ -184,7 +181,7 @@ void MotoController::WheelGrip() {
   Transform* rear = motoGeometry.rPhysicsWheel->transform();
   if (!BikeRay(rear->position(), kDown, INFINITY, hit) || hit.distance >= 0.5f || RL) return;
   Transform* visual = motoGeometry.rVisualWheel.get();
-  if (inBurnout) {
+  if (inputs.inBurnout) {
     // The visual wheel stays on the body so it does not follow the braked physics wheel.
     if (visual && visual->parent() == rear) visual->SetParent(transform(), true);
     rWheelRb->SetVelocity(rWheelRb->velocity() * (1.0f - std::min(1.0f, Time::deltaTime * 10.1f)));
@@ -208,8 +205,7 @@ void MotoController::Stoppie() {
   Transform* rear = motoGeometry.rPhysicsWheel->transform();
   RaycastRL = !BikeRay(rear->position(), transform()->rotation() * kDown, 1.0f);
   if (!RL) return;
-  if (ButtonHeld(Controles.get(), &MobileController::backward) && !isOnWheelie && speed > 2.0f &&
-      speed < 60.0f && !isReversing) {
+  if (inputs.backwardHeld && !isOnWheelie && speed > 2.0f && speed < 60.0f && !isReversing) {
     targetAngularDamping = 8.0f;
     rb->SetConstraints(kFreezeRotationY | kFreezeRotationZ);
     wheeliePower = 45.0f;
@@ -220,10 +216,10 @@ void MotoController::Stoppie() {
 }
 
 void MotoController::Burnout() {
-  if (inBurnout && speed > 0.1f) {
+  if (inputs.inBurnout && speed > 0.1f) {
     Transform* t = transform();
     const Vec3 pivot = t->position() + t->rotation() * BurnoutObject->transform()->localPosition();
-    const float degrees = Time::deltaTime * BurnoutTurnRate(speed, customSteerAxis);
+    const float degrees = Time::deltaTime * BurnoutTurnRate(speed, inputs.customSteerAxis);
     const Quat turn = AngleAxis(degrees, kUp);
     t->SetPositionAndRotation(pivot + turn * (t->position() - pivot), turn * t->rotation());
     if (skidSound && !skidSound->isPlaying()) skidSound->Play();

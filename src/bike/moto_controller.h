@@ -1,13 +1,13 @@
 #pragma once
 // The component on the root of every rideable bike.
 //
-// It holds the bike's tuning records, the references into its rig, the input values the
-// touch controls (or the keyboard fallback) write into it, and the run-time state the rest
-// of the game reads. Every bike runs the same frame step and physics step; only the bike
-// whose inMoto is set and whose engine runs is driven, the others go to the parked branch.
+// It holds the bike's tuning records, the references into its rig, its input record (which
+// whatever drives it writes), and the run-time state the rest of the game reads. Every bike
+// runs the same frame step and physics step; only the bike whose inMoto is set and whose
+// engine runs is driven, the others go to the parked branch.
 //
 // Timing: FixedUpdate is the physics step (scaled time, 0.02 s); Update is the frame step
-// (gear-change timers, wheelie contact test, keyboard fallback). A gear change counts scaled
+// (gear-change timers, wheelie contact test, the engine switch). A gear change counts scaled
 // seconds on timers the frame step moves on; the engine start and stop are routines on the
 // engine sound that wait scaled seconds.
 
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bike/moto_records.h"
+#include "controls/vehicle_inputs.h"
 #include "core/curve.h"
 #include "core/math.h"
 #include "core/routine.h"
@@ -26,7 +27,6 @@ class RigidBody;
 class ConfigurableJoint;
 class AudioSource;
 class ParticleSystem;
-class MobileController;
 class MotoSound;
 
 class MotoController : public Component {
@@ -42,23 +42,17 @@ class MotoController : public Component {
   Ref<GameObject> BurnoutObject;  // burnout pivot; it or its children hold skid sound and smoke
   KeyedCurve steerAngle;          // body speed (m/s) -> front wheel steer angle (deg) at full input
   KeyedCurve leanCurve;           // lean input (about -1..1) -> roll angle (deg)
-  Vec2 steerControls{1.0f, 1.0f};       // keyboard steering sensitivity (x) and return rate (y)
-  Vec3 centerOfMassOffset{0.0f};        // body-local centre of mass before the gear-position shift
+  Vec3 centerOfMassOffset{0.0f};  // body-local centre of mass before the gear-position shift
   Vec3 RotationAxis{0.0f, 1.0f, 0.0f};  // handlebar turn axis in the handlebar's parent frame
   bool RL = false;                      // this bike can do the front-brake stoppie
 
-  // ---- input values written every physics step by the controls ----
-  float customSteerAxis = 0.0f;            // about -1..1, positive steers right
-  float customLeanAxis = 0.0f;             // about -1..1, smoothed more slowly than steering
-  float customAccelerationAxis = 0.0f;     // -1..1, smoothed throttle (+) or brake (-)
-  float rawCustomAccelerationAxis = 0.0f;  // unsmoothed: > 0 throttle, < 0 brake/reverse
-  bool wheelieInput = false;               // the rider asks for a wheelie
-  bool inBurnout = false;                  // burnout button held above speed 1
+  // ---- what drives the bike: written by the touch controls, the keyboard, a script or
+  // a rider of the game's own; the bike reads nothing else of its driver ----
+  BikeInputs inputs;
 
   // ---- rider and engine state written by other components ----
-  bool inMoto = false;              // a rider sits on this bike
-  bool statusEngine = false;        // the engine runs (switched at the end of the engine routines)
-  Ref<MobileController> Controles;  // the touch controls' instance, taken on the first frame
+  bool inMoto = false;        // a rider sits on this bike
+  bool statusEngine = false;  // the engine runs (switched at the end of the engine routines)
 
   // ---- run-time state ----
   Ref<RigidBody> rb, fWheelRb, rWheelRb;
@@ -109,9 +103,6 @@ class MotoController : public Component {
   // The change's sequence as a routine. Gear() runs the same sequence from a fixed pool of
   // timers stepped by the frame step instead, so that a change allocates nothing.
   Routine GearChange(float time);
-  void ApplyCustomInput();  // keyboard fallback while the touch controls are off
-  float CustomInput(const std::string& name, float& axis, float sensitivity, float gravity,
-                    bool isRaw);
   void ToggleEngine();  // starts the engine's start or stop routine
   Routine RagdollTimer();
 
@@ -121,6 +112,7 @@ class MotoController : public Component {
   void WheelieControl();      // physics step: clutch phase, pitch and yaw torques, Dormiu
 
  private:
+  void Report();  // what the bike tells its driver through its record: seat and speed
   // One gear change in flight: scaled seconds since it started and the stages it has run.
   struct GearChangeTimer {
     bool active = false;

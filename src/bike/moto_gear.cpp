@@ -1,13 +1,8 @@
-// The gearbox's physics-step part and its timed change, and the frame step's keyboard
-// fallback, which drives the bike from the named axes while the touch controls are off.
+// The gearbox's physics-step part and its timed change.
 
 #include "bike/gearbox.h"
-#include "bike/input_smoothing.h"
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
-#include "controls/mobile_controller.h"
-#include "platform/input.h"
-#include "platform/time.h"
 
 namespace rs {
 
@@ -21,9 +16,8 @@ void MotoController::Gear() {
 }
 
 // Stage 1: the sound drops; 2: the clutch goes in; 3: the sound's gear may follow; 4: the
-// clutch comes out.
+// clutch comes out (whether or not the rider's finger is on it).
 void MotoController::GearStage(int stage) {
-  MobileButtonHandler* clutch = Controles ? Controles->Cluth.get() : nullptr;
   switch (stage) {
     case 1:
       changeGear = false;
@@ -31,13 +25,13 @@ void MotoController::GearStage(int stage) {
       break;
     case 2:
       if (motoSound) motoSound->changingGear = false;
-      if (clutch) clutch->isPressed = true;
+      inputs.clutchPressed = true;
       break;
     case 3:
       changeGear = true;
       break;
     case 4:
-      if (clutch) clutch->isPressed = false;
+      inputs.clutchPressed = false;
       break;
   }
 }
@@ -84,23 +78,6 @@ void MotoController::StepGearChanges(float dt) {
     while (g.stage < 4 && g.elapsed >= ends[g.stage - 1]) GearStage(++g.stage);
     g.active = g.stage < 4;
   }
-}
-
-void MotoController::ApplyCustomInput() {
-  if (!inMoto) return;
-  if (Controles && Controles->isActiveAndEnabled()) return;
-  CustomInput("Horizontal", customSteerAxis, steerControls.x, steerControls.y, false);
-  CustomInput("Vertical", customAccelerationAxis, 1.0f, 1.0f, false);
-  CustomInput("Horizontal", customLeanAxis, steerControls.x, steerControls.y, false);
-  CustomInput("Vertical", rawCustomAccelerationAxis, 1.0f, 1.0f, true);
-  wheelieInput = Input::GetKey("leftshift");
-}
-
-float MotoController::CustomInput(const std::string& name, float& axis, float sensitivity,
-                                  float gravity, bool isRaw) {
-  axis = SmoothKeyAxis(axis, Input::GetAxis(name), sensitivity, gravity, Time::unscaledDeltaTime,
-                       isRaw);
-  return axis;
 }
 
 }  // namespace rs

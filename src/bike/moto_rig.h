@@ -1,14 +1,11 @@
 #pragma once
-// Small helpers the bike's steps share: how the bike reads the touch controls, its ground
-// rays and the pitch-torque direction of the wheelie and the stoppie.
+// Small helpers the bike's steps share: its ground rays and the pitch-torque direction of
+// the wheelie and the stoppie.
 
 #include "core/math.h"
 #include "platform/physics.h"
 
 namespace rs {
-
-class MobileController;
-class MobileButtonHandler;
 
 // Every bike ray sees every layer but the bikes' own (ignore-ray-cast) and no triggers, so a
 // trigger zone on the road never counts as ground.
@@ -27,11 +24,5 @@ inline Vec3 LiftDirection(Vec3 f, float k) {
   const Quat q = FromToRotation(f, Vec3(f.x, k, f.z));
   return Vec3(q.x, q.y, q.z);
 }
-
-// The hold buttons as the bike reads them; a scene without controls reads as nothing held.
-bool ButtonHeld(const MobileController* controls,
-                Ref<MobileButtonHandler> MobileController::*button);
-// The joystick's vertical axis (-1 pulled fully down .. 1), 0 without controls or joystick.
-float JoystickVertical(const MobileController* controls);
 
 }  // namespace rs

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "bike/moto_controller.h"
-#include "bike/moto_rig.h"
-#include "controls/mobile_controller.h"
 #include "platform/audio.h"
-#include "platform/input.h"
 #include "platform/time.h"
 
 namespace rs {
@@ -17,11 +14,10 @@ void MotoSound::Start() {
 
 void MotoSound::Update() {
   if (!motoController || !motoController->inMoto) return;
-  const MobileController* c = MobileController::instance;
+  const BikeInputs& hands = motoController->inputs;
   EngineVoiceInputs in;
-  in.clutch = ButtonHeld(c, &MobileController::Cluth);
-  in.throttle = ButtonHeld(c, &MobileController::forward) || Input::GetAxis("Vertical") > 0.0f ||
-                ButtonHeld(c, &MobileController::wheelie);
+  in.clutch = hands.clutchPressed;
+  in.throttle = hands.forwardHeld || hands.throttleKey || hands.wheelieHeld;
   in.changingGear = changingGear;
   in.cooldownWheelie = cooldownWheelie;
   const EngineSettings& e = motoController->engineSettings;

@@ -8,11 +8,9 @@
 #include "bike/moto_rig.h"
 #include "bike/moto_sound.h"
 #include "bike/wheelie_rules.h"
-#include "controls/mobile_controller.h"
 #include "platform/physics.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "platform/ui/graphics.h"
 
 namespace rs {
 
@@ -30,14 +28,14 @@ void MotoController::WheelieContactTest() {
 }
 
 void MotoController::WheelieDisplay() {
-  Text* label = Controles ? Controles->angleWheelie.get() : nullptr;
+  std::string& label = inputs.wheelieLabel;  // the HUD shows it
   if (isOnWheelie) {
     // Pitch relative to the parent, in (-180, 180]: negative is nose up.
     float pitch = transform()->localEulerAngles().x;
     if (pitch > 180.0f) pitch -= 360.0f;
     wheelieInclination = pitch;
     rewardGrau += Time::deltaTime * std::fabs(wheelieInclination) * kWheelieRewardPerDegreeSecond;
-    if (label) WriteWheelieLabel(label->text, wheelieInclination, rewardGrau);
+    WriteWheelieLabel(label, wheelieInclination, rewardGrau);
     return;
   }
   if (rewardGrau > 0.0f) {
@@ -47,18 +45,16 @@ void MotoController::WheelieDisplay() {
     rewardGrau = 0.0f;
   }
   wheelieInclination = 0.0f;
-  if (label && !label->text.empty()) label->text.clear();
+  if (!label.empty()) label.clear();
 }
 
 void MotoController::WheelieControl() {
   const float dt = Time::deltaTime;
-  MobileController* c = Controles.get();
-  const float h = WheeliePullFactor(c && c->IsOnArrows, JoystickVertical(c));
+  const float h = WheeliePullFactor(inputs.arrows, inputs.stickVertical);
   const Vec3 f = transform()->forward();
-  const float s = speed, raw = rawCustomAccelerationAxis;
-  MobileButtonHandler* clutch = c ? c->Cluth.get() : nullptr;
+  const float s = speed, raw = inputs.rawCustomAccelerationAxis;
 
-  switch (ChooseWheelieCase({wheelieInput, Dormiu, s, raw, wheelieInclination})) {
+  switch (ChooseWheelieCase({inputs.wheelieInput, Dormiu, s, raw, wheelieInclination})) {
     case WheelieCase::A1:
       wheeliePower = 42.0f * h;
       targetAngularDamping = 5.0f;
@@ -78,12 +74,12 @@ void MotoController::WheelieControl() {
     case WheelieCase::B1:
       // The clutch phase: held for 0.3 s with the clutch in, then the lift.
       cooldown -= dt;
-      if (clutch) clutch->isPressed = true;
+      inputs.clutchPressed = true;
       if (motoSound) motoSound->cooldownWheelie = cooldown > 0.2f;
       if (cooldown > 0.15f) puxando = true;
       if (cooldown < 0.15f) {
-        if (clutch && clutch->buttonPressed == 0) clutch->isPressed = false;
-        wheeliePower = 42.0f * customAccelerationAxis * h;
+        if (!inputs.clutchHeld) inputs.clutchPressed = false;  // unless the rider holds it
+        wheeliePower = 42.0f * inputs.customAccelerationAxis * h;
         puxando = false;
         targetAngularDamping = 5.0f;
         rb->AddTorque(wheeliePower * LiftDirection(f, 4.0f), ForceMode::Acceleration);
@@ -115,7 +111,7 @@ void MotoController::WheelieControl() {
   if (isOnWheelie) {
     addTorque += (1.5f - addTorque) * std::clamp(dt * 7.0f, 0.0f, 1.0f);
     rb->AddRelativeTorque(
-        Vec3(0.0f, addTorque * customSteerAxis * configMR.wheelieAngularMultiplier, 0.0f),
+        Vec3(0.0f, addTorque * inputs.customSteerAxis * configMR.wheelieAngularMultiplier, 0.0f),
         ForceMode::Acceleration);
   } else {
     addTorque = 1.0f;

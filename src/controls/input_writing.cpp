@@ -65,4 +65,22 @@ void WriteCarInputs(const ControlSample& in, bool arrows, float dt, float realDt
   }
 }
 
+float SmoothKeyAxis(float axis, float raw, float sensitivity, float gravity, float t, bool isRaw) {
+  if (isRaw) return raw;
+  if (raw != 0.0f) return std::clamp(axis + raw * sensitivity * t, -1.0f, 1.0f);
+  const float sign = axis < 0.0f ? -1.0f : 1.0f;
+  return sign * std::clamp(std::fabs(axis) - gravity * t, 0.0f, 1.0f);
+}
+
+void WriteKeyboardBikeInputs(float H, float V, bool leftShift, float realDt, BikeInputs& out) {
+  const Vec2 s = out.steerControls;
+  out.customSteerAxis = SmoothKeyAxis(out.customSteerAxis, H, s.x, s.y, realDt, false);
+  out.customAccelerationAxis =
+      SmoothKeyAxis(out.customAccelerationAxis, V, 1.0f, 1.0f, realDt, false);
+  out.customLeanAxis = SmoothKeyAxis(out.customLeanAxis, H, s.x, s.y, realDt, false);
+  out.rawCustomAccelerationAxis =
+      SmoothKeyAxis(out.rawCustomAccelerationAxis, V, 1.0f, 1.0f, realDt, true);
+  out.wheelieInput = leftShift;
+}
+
 }  // namespace rs

@@ -5,6 +5,8 @@
 // Step times: `dt` is the physics step (scaled); `realDt` the real frame time, which the
 // throttle smoothing uses so that it is unaffected by the time scale.
 
+#include "controls/vehicle_inputs.h"
+
 namespace rs {
 
 // Everything the controls read in one step.
@@ -18,22 +20,6 @@ struct ControlSample {
   int bikeSpeed = 0;  ///< The bike's `speed` (body speed in m/s x 2.5, truncated)
 };
 
-// The input values the controls own in the bike, named as the bike names them.
-struct BikeInputs {
-  float customSteerAxis = 0.0f;  ///< -1..1 in normal use
-  float customLeanAxis = 0.0f;
-  float customAccelerationAxis = 0.0f;     ///< Smoothed throttle/brake, -1..1
-  float rawCustomAccelerationAxis = 0.0f;  ///< Unsmoothed, twice the sum of pressed values
-  bool wheelieInput = false;
-  bool inBurnout = false;
-};
-
-struct CarInputs {
-  float accelerationInput = 0.0f;
-  float steeringInput = 0.0f;
-  float handbrakeInput = 0.0f;
-};
-
 // The smoothing of MobileController::MobileInput with the real frame time t given.
 float SmoothAxis(float instruction, float& axis, float sensitivity, float gravity, bool isRaw,
                  float t);
@@ -42,5 +28,16 @@ float SmoothAxis(float instruction, float& axis, float sensitivity, float gravit
 void WriteBikeInputs(const ControlSample& in, bool arrows, float dt, float realDt, BikeInputs& out);
 // One step of car input.
 void WriteCarInputs(const ControlSample& in, bool arrows, float dt, float realDt, CarInputs& out);
+
+// A keyboard axis with sensitivity and return-to-centre, for riding from the keyboard while
+// the touch controls are off. raw is the named axis's value (-1, 0 or 1 for keys); t the
+// real frame time in seconds. Held: axis moves by raw x sensitivity x t, clamped to [-1, 1].
+// Released: its magnitude falls by gravity x t down to 0, keeping its sign. isRaw returns
+// raw itself.
+float SmoothKeyAxis(float axis, float raw, float sensitivity, float gravity, float t, bool isRaw);
+
+// One frame of riding from the keyboard: the named axes "Horizontal" (H) and "Vertical" (V)
+// and left Shift, smoothed over the real frame time with the bike's steerControls.
+void WriteKeyboardBikeInputs(float H, float V, bool leftShift, float realDt, BikeInputs& out);
 
 }  // namespace rs

@@ -1,7 +1,9 @@
 #include "controls/keyboard_hand_over.h"
 
+#include "controls/input_writing.h"
 #include "controls/mobile_controller.h"
 #include "platform/input.h"
+#include "platform/time.h"
 
 namespace rs {
 
@@ -17,16 +19,22 @@ bool AnyHoldButtonDown(const MobileController& c) {
 }  // namespace
 
 void KeyboardHandOver::Update() {
+  const float H = Input::GetAxis("Horizontal"), V = Input::GetAxis("Vertical");
+  const bool shift = Input::GetKey("leftshift");
   MobileController* c = MobileController::instance;
-  if (!c) return;
-  const bool touching = Input::touchCount() > 0;
-  if (c->enabled()) {
-    const bool keyboard = Input::GetAxis("Horizontal") != 0.0f ||
-                          Input::GetAxis("Vertical") != 0.0f || Input::GetKey("leftshift");
-    if (keyboard && !touching && !AnyHoldButtonDown(*c)) c->SetEnabled(false);
-  } else if (touching || AnyHoldButtonDown(*c)) {
-    c->SetEnabled(true);
+  if (c) {
+    const bool touching = Input::touchCount() > 0;
+    if (c->enabled()) {
+      const bool keyboard = H != 0.0f || V != 0.0f || shift;
+      if (keyboard && !touching && !AnyHoldButtonDown(*c)) c->SetEnabled(false);
+    } else if (touching || AnyHoldButtonDown(*c)) {
+      c->SetEnabled(true);
+    }
   }
+  if (!bikeInputs) return;
+  bikeInputs->throttleKey = V > 0.0f;  // the engine note hears it whoever steers
+  if (bikeInputs->seated && !(c && c->isActiveAndEnabled()))
+    WriteKeyboardBikeInputs(H, V, shift, Time::unscaledDeltaTime, *bikeInputs);
 }
 
 }  // namespace rs

@@ -1,18 +1,24 @@
 #pragma once
 // Play without a touch screen: while the player rides from the keyboard (the named axes or
 // left Shift) and no finger or mouse button is down, the touch controls step aside and the
-// bike takes its input from the keyboard itself; the next touch (or a held button) hands
-// control back.
+// keyboard drives the ridden bike's record instead; the next touch (or a held button) hands
+// control back. In a scene with no touch controls the keyboard always drives.
 //
 // In the joystick layout the touch controls never put the keyboard into the raw throttle,
-// so without this a desktop player pressing W would go nowhere. Frame step (Update).
+// so without this a desktop player pressing W would go nowhere. Frame step (Update), real
+// frame time for the smoothing.
 
+#include "controls/vehicle_inputs.h"
 #include "platform/scene.h"
 
 namespace rs {
 
 class KeyboardHandOver : public Component {
  public:
+  // The ridden bike's record; set and cleared by whoever seats the rider. The keyboard
+  // writes its axes only while its `seated` says the rider sits on the bike.
+  BikeInputs* bikeInputs = nullptr;
+
   void Update() override;
 };
 

@@ -12,17 +12,20 @@ namespace rs {
 
 class MobileButtonHandler : public Component {
  public:
-  int direction = 0;       ///< Signed value the button stands for; scene data (forward +1, ...)
-  int buttonPressed = 0;   ///< `direction` while held, else 0
-  bool isPressed = false;  ///< True while held. The bike also writes it for the clutch.
+  int direction = 0;           ///< Signed value the button stands for; scene data (forward +1, ...)
+  int buttonPressed = 0;       ///< `direction` while held, else 0
+  bool isPressed = false;      ///< True while held. The clutch's also shows the bike's own clutch.
+  unsigned pointerEvents = 0;  ///< Downs and ups so far: tells a reader a finger acted
 
   void OnPointerDown() {
     isPressed = true;
     buttonPressed = direction;
+    ++pointerEvents;
   }
   void OnPointerUp() {
     buttonPressed = 0;
     isPressed = false;
+    ++pointerEvents;
   }
 
   void Awake() override;

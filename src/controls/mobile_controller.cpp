@@ -4,7 +4,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "bike/moto_controller.h"
 #include "core/numbers.h"
 #include "platform/input.h"
 #include "platform/store.h"
@@ -79,18 +78,23 @@ ControlSample MobileController::Sample() const {
   s.cluth = Pressed(Cluth);
   s.burnout = Held(burnout);
   s.handbrake = Held(handbrake);
-  if (motoController) s.bikeSpeed = int(motoController->speed);
+  if (bikeInputs) s.bikeSpeed = int(bikeInputs->speed);
   return s;
 }
 
+const BikeInputs& MobileController::lastBikeInputs() const {
+  static const BikeInputs kNone;
+  return bikeInputs ? *bikeInputs : kNone;
+}
+
 void MobileController::FixedUpdate() {
-  if (!motoController && !carController && !carInputs) {
+  if (!bikeInputs && !carController && !carInputs) {
     // On foot: the joystick walks, whatever the layout.
     Show(left, false);
     Show(right, false);
     Show(analog, true);
   }
-  if (motoController && motoController->inMoto) UpdateMotoInputs();
+  if (bikeInputs && bikeInputs->seated) UpdateMotoInputs();
   if (carController || carInputs) UpdateCarInputs();
 }
 
@@ -114,17 +118,7 @@ void MobileController::UpdateMotoInputs() {
   Show(wheelie, IsOnArrows);
   Show(analog, !IsOnArrows);
 
-  MotoController& bike = *motoController;
-  BikeInputs in{bike.customSteerAxis,           bike.customLeanAxis, bike.customAccelerationAxis,
-                bike.rawCustomAccelerationAxis, bike.wheelieInput,   bike.inBurnout};
-  WriteBikeInputs(Sample(), IsOnArrows, dt, Time::unscaledDeltaTime, in);
-  bike.customSteerAxis = in.customSteerAxis;
-  bike.customLeanAxis = in.customLeanAxis;
-  bike.customAccelerationAxis = in.customAccelerationAxis;
-  bike.rawCustomAccelerationAxis = in.rawCustomAccelerationAxis;
-  bike.wheelieInput = in.wheelieInput;
-  bike.inBurnout = in.inBurnout;
-  lastBike_ = in;
+  WriteBikeInputs(Sample(), IsOnArrows, dt, Time::unscaledDeltaTime, *bikeInputs);
 }
 
 void MobileController::UpdateCarInputs() {
@@ -143,8 +137,9 @@ void MobileController::ToggleButtonsActive(bool isbikeButtons, bool isCarButtons
 }
 
 void MobileController::ToggleEngineButton() {
-  if (motoController) motoController->ToggleEngine();
-  // A driven car's engine is switched here too once cars are in the game.
+  // The ridden bike's engine is switched by the scene, which wires the engine button to the
+  // bike as well (the controls do not know the bike). A driven car's engine is switched here
+  // once cars are in the game.
 }
 
 void MobileController::ManobraToggle() {

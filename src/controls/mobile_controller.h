@@ -2,10 +2,10 @@
 // The touch controls: the play scene's one hub of on-screen input.
 //
 // Buttons, the joystick and the keyboard fallback are turned into the ridden bike's or the
-// driven car's input values once per physics step (FixedUpdate, scaled step time; the
-// throttle smoothing uses real time). The bike and the rider read this state directly
-// through `instance`. The object is built first in the play scene, so `instance` is set
-// (in Awake) before any other component is enabled.
+// driven car's input record once per physics step (FixedUpdate, scaled step time; the
+// throttle smoothing uses real time). The vehicles read only their records, never this;
+// the rider and the HUD find it through `instance`. The object is built first in the play
+// scene, so `instance` is set (in Awake) before any other component is enabled.
 
 #include <string>
 #include <vector>
@@ -17,7 +17,6 @@
 
 namespace rs {
 
-class MotoController;
 class VehicleController;
 class Joystick;
 class Text;
@@ -38,7 +37,9 @@ class MobileController : public Component {
   MobileController() = default;
   MobileController(const MobileController&) = delete;
 
-  Ref<MotoController> motoController;    ///< Bike being ridden; set and cleared by the rider
+  // The ridden bike's record (the bike's own); set and cleared by whoever seats the rider.
+  // Its axes are written only while its `seated` says the rider sits on the bike.
+  BikeInputs* bikeInputs = nullptr;
   Ref<VehicleController> carController;  ///< Car being driven; set and cleared by the rider
   // Where the car's inputs go while a car is driven (the car points it at its own record).
   CarInputs* carInputs = nullptr;
@@ -70,7 +71,7 @@ class MobileController : public Component {
   // Awake sets `instance`, snapshots the layer's colours and reads the stored layout.
   void Awake() override;
   // Physics step: the button sets shown for the vehicle, then the ridden bike's inputs (only
-  // once the rider sits on it: the bike's `inMoto`) or the driven car's.
+  // once the rider sits on it) or the driven car's.
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -90,14 +91,13 @@ class MobileController : public Component {
   void ZeroAlpha();
   void RestoreColors();
 
-  // What the last step wrote into the bike (for the dump and tests).
-  const BikeInputs& lastBikeInputs() const { return lastBike_; }
+  // What the steps wrote into the ridden bike's record (an empty record on foot).
+  const BikeInputs& lastBikeInputs() const;
 
  private:
   void UpdateMotoInputs();
   void UpdateCarInputs();
   ControlSample Sample() const;
-  BikeInputs lastBike_;
 };
 
 }  // namespace rs

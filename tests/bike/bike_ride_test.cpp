@@ -1,4 +1,5 @@
-// A catalogue bike on a flat ground with no touch controls: the keyboard fallback rides it.
+// A catalogue bike on a flat ground with no touch controls: the keyboard rides it, through
+// the bike's input record as every driver does.
 // Checks the rig and the physics step where the town would hide them.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
+#include "controls/keyboard_hand_over.h"
 #include "core/log.h"
 #include "platform/frame.h"
 #include "platform/input.h"
@@ -37,10 +39,13 @@ class BikeRide : public ::testing::Test {
     auto* box = ground->AddComponent<BoxCollider>();
     box->SetSize(Vec3(4000.0f, 1.0f, 4000.0f));
     ground->transform()->SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+    // The keyboard comes before the bike, as the controls do in the town.
+    keyboard = scene_->CreateGameObject("Keyboard")->AddComponent<KeyboardHandOver>();
     GameObject* bike = BuildBike(*scene_, GameBikeCatalogue().at(size_t(index)), index);
     bike->transform()->SetPosition(bike->transform()->position() + Vec3(0.0f, 0.02f, 0.0f));
     moto = bike->GetComponent<MotoController>();
     moto->inMoto = ridden;
+    keyboard->bikeInputs = &moto->inputs;
     trace_ = std::getenv("RS_BIKE_TRACE") != nullptr;
   }
   void TearDown() override {
@@ -65,7 +70,7 @@ class BikeRide : public ::testing::Test {
         "kin %d raw %.1f\n",
         Time::time, p.x, p.y, p.z, e.x, e.y, e.z, moto->speed, moto->currGear, moto->isOnWheelie,
         moto->wheelieInclination, moto->rb ? moto->rb->isKinematic() : -1,
-        moto->rawCustomAccelerationAxis);
+        moto->inputs.rawCustomAccelerationAxis);
     const Vec3 f = moto->motoGeometry.fPhysicsWheel->transform()->position();
     const Vec3 r = moto->motoGeometry.rPhysicsWheel->transform()->position();
     const Quat q = moto->transform()->rotation();
@@ -75,8 +80,8 @@ class BikeRide : public ::testing::Test {
     std::printf(
         "   front %.3f %.3f %.3f rear %.3f %.3f %.3f grounded %d steer %.2f fv %.2f %.2f rv %.2f "
         "%.2f w %.2f %.2f %.2f com %.2f\n",
-        f.x, f.y, f.z, r.x, r.y, r.z, moto->IsGrounded(), moto->customSteerAxis, fv.x, fv.z, rv.x,
-        rv.z, w.x, w.y, w.z, moto->rb->centerOfMass().z);
+        f.x, f.y, f.z, r.x, r.y, r.z, moto->IsGrounded(), moto->inputs.customSteerAxis, fv.x, fv.z,
+        rv.x, rv.z, w.x, w.y, w.z, moto->rb->centerOfMass().z);
   }
   void Key(const char* name, bool down) { ASSERT_TRUE(Input::FeedKey(name, down)); }
   void StartEngine() {
@@ -91,6 +96,7 @@ class BikeRide : public ::testing::Test {
   float Yaw() const { return moto->transform()->eulerAngles().y; }
 
   MotoController* moto = nullptr;
+  KeyboardHandOver* keyboard = nullptr;
 
  private:
   std::unique_ptr<KeyValueStore> store_;
@@ -127,6 +133,33 @@ TEST_F(BikeRide, TheKeyboardRidesItWhenThereAreNoTouchControls) {
   Frames(4.0f);
   EXPECT_LT(moto->magnitude, moto->engineSettings.reversingSpeed + 0.5f) << "braked";
   Key("s", false);
+}
+
+// Nothing in the scene but the bike and a script holding its record: the record rides it,
+// and the bike answers through the record.
+TEST_F(BikeRide, ItRidesOnItsRecordAloneAndAnswersThroughIt) {
+  Build(0);
+  keyboard->bikeInputs = nullptr;
+  BikeInputs& in = moto->inputs;
+  StartEngine();
+  EXPECT_TRUE(in.seated);
+  in.forwardHeld = true;
+  in.rawCustomAccelerationAxis = 2.0f;
+  in.customAccelerationAxis = 1.0f;
+  bool clutchPulled = false;
+  for (int f = 0; f < 180 && moto->currGear == 0; ++f) Frames(1.0f / 60.0f);
+  for (int f = 0; f < 20; ++f) {  // the change's clutch: in from 0.154 s to 0.2486 s
+    Frames(1.0f / 60.0f);
+    clutchPulled = clutchPulled || in.clutchPressed;
+  }
+  EXPECT_EQ(moto->currGear, 1);
+  EXPECT_TRUE(clutchPulled) << "the gear change pulls the record's clutch";
+  EXPECT_FALSE(in.clutchPressed) << "and lets it out";
+  EXPECT_GT(in.speed, 10.0f);
+  EXPECT_EQ(in.speed, moto->speed);
+  moto->inMoto = false;
+  Frames(1.0f / 60.0f);
+  EXPECT_FALSE(in.seated);
 }
 
 }  // namespace

@@ -148,5 +148,33 @@ TEST(CarInputWriting, LayoutsSteerDifferentlyAndShareThePedals) {
   EXPECT_EQ(stick.handbrakeInput, 0.0f);
 }
 
+// The keyboard fallback at 1 unit per second both ways, as a ridden bike sets it.
+TEST(KeyAxisSmoothing, RampsToLockAndReturnsToCentre) {
+  const float dt = 1.0f / 60.0f;
+  float axis = 0.0f;
+  for (int i = 0; i < 30; ++i) axis = SmoothKeyAxis(axis, 1.0f, 1.0f, 1.0f, dt, false);
+  EXPECT_NEAR(axis, 0.5f, 1e-4f);  // held 0.5 s from 0
+  for (int i = 0; i < 60; ++i) axis = SmoothKeyAxis(axis, 1.0f, 1.0f, 1.0f, dt, false);
+  EXPECT_EQ(axis, 1.0f);  // clamped at full lock
+  int frames = 0;
+  while (axis > 0.0f && frames < 1000) {
+    axis = SmoothKeyAxis(axis, 0.0f, 1.0f, 1.0f, dt, false);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 60, 1);  // about 1 s back to centre
+  EXPECT_EQ(axis, 0.0f);
+}
+
+TEST(KeyAxisSmoothing, ReleaseKeepsTheSignAndNeverCrossesZero) {
+  float axis = -0.5f;
+  axis = SmoothKeyAxis(axis, 0.0f, 1.0f, 1.0f, 0.2f, false);
+  EXPECT_NEAR(axis, -0.3f, 1e-6f);
+  axis = SmoothKeyAxis(axis, 0.0f, 1.0f, 1.0f, 1.0f, false);
+  EXPECT_EQ(axis, 0.0f);
+  // Reversing the key passes through zero at the sensitivity rate.
+  EXPECT_NEAR(SmoothKeyAxis(0.3f, -1.0f, 2.0f, 1.0f, 0.25f, false), -0.2f, 1e-6f);
+  EXPECT_EQ(SmoothKeyAxis(0.3f, -1.0f, 2.0f, 1.0f, 0.25f, true), -1.0f);
+}
+
 }  // namespace
 }  // namespace rs

@@ -4,12 +4,8 @@
 
 #include <memory>
 
-#include "bike/moto_controller.h"
-#include "bike/moto_sound.h"
-#include "platform/audio.h"
+#include "controls/touch_relay.h"
 #include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/rendering/particles.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -26,7 +22,7 @@ class ActivationCounter : public Component {
 };
 
 // A controls object with its eight hold buttons, the joystick, the button sets, the trick
-// panel and a few graphics; a bike object that takes the written input.
+// panel and a few graphics; a bike's input record that takes the written input.
 class ControlsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,11 +69,10 @@ class ControlsFixture : public ::testing::Test {
     b->direction = direction;
     return b;
   }
-  MotoController& Ride() {
-    bike = scene.CreateGameObject("bike")->AddComponent<MotoController>();
-    bike->inMoto = true;
-    c->motoController = bike;
-    return *bike;
+  BikeInputs& Ride() {
+    bike.seated = true;
+    c->bikeInputs = &bike;
+    return bike;
   }
   bool Shown(const Component* x) const { return x->gameObject()->activeSelf(); }
 
@@ -85,7 +80,7 @@ class ControlsFixture : public ::testing::Test {
   Scene scene{"Test"};
   GameObject* root = nullptr;
   MobileController* c = nullptr;
-  MotoController* bike = nullptr;
+  BikeInputs bike;
   GameObject* sets[3] = {};
 };
 
@@ -107,7 +102,8 @@ TEST_F(ControlsFixture, HoldButtonFollowsPointerDownAndUp) {
   EXPECT_TRUE(none.isPressed);
   EXPECT_EQ(none.buttonPressed, 0);
 
-  // The bike sets the clutch's isPressed itself; the next up clears it, a down sets it.
+  // The clutch's isPressed also shows the bike's own clutch; the next up clears it, a down
+  // sets it.
   c->Cluth->isPressed = true;
   c->Cluth->OnPointerUp();
   EXPECT_FALSE(c->Cluth->isPressed);
@@ -160,7 +156,7 @@ TEST_F(ControlsFixture, OnFootShowsTheJoystickWhateverTheLayout) {
 
 TEST_F(ControlsFixture, RidingWritesTheBikeInputsAndShowsTheLayoutsButtons) {
   Build();
-  MotoController& m = Ride();
+  BikeInputs& m = Ride();
   c->IsOnArrows = true;
   c->forward->OnPointerDown();
   c->wheelie->OnPointerDown();
@@ -174,7 +170,7 @@ TEST_F(ControlsFixture, RidingWritesTheBikeInputsAndShowsTheLayoutsButtons) {
   EXPECT_TRUE(Shown(c->left) && Shown(c->right) && Shown(c->wheelie));
   EXPECT_FALSE(Shown(c->analog));
 
-  // The smoothing state is the bike's own: a second step carries on from it.
+  // The smoothing state is the bike's own record: a second step carries on from it.
   c->FixedUpdate();
   EXPECT_NEAR(m.customAccelerationAxis, 8 * 0.02f, 1e-6f);
 
@@ -191,8 +187,8 @@ TEST_F(ControlsFixture, RidingWritesTheBikeInputsAndShowsTheLayoutsButtons) {
 
 TEST_F(ControlsFixture, NothingIsWrittenWhileTheRiderIsClimbingOn) {
   Build();
-  MotoController& m = Ride();
-  m.inMoto = false;
+  BikeInputs& m = Ride();
+  m.seated = false;
   c->forward->OnPointerDown();
   c->FixedUpdate();
   EXPECT_EQ(m.rawCustomAccelerationAxis, 0.0f);
@@ -201,7 +197,7 @@ TEST_F(ControlsFixture, NothingIsWrittenWhileTheRiderIsClimbingOn) {
 
 TEST_F(ControlsFixture, BurnoutNeedsSpeedAboveOne) {
   Build();
-  MotoController& m = Ride();
+  BikeInputs& m = Ride();
   c->forward->OnPointerDown();
   c->burnout->OnPointerDown();
   m.speed = 1.0f;
@@ -324,6 +320,55 @@ TEST_F(ControlsFixture, ButtonsWithNothingToActOnDoNothing) {
   c->AttachTrailer();
   c->DittatchTrailer();
   SUCCEED();
+}
+
+// The relay works while the touch controls have stepped aside for the keyboard: the hands go
+// into the record, and the lever the bike and the finger share comes back onto the button.
+TEST_F(ControlsFixture, TheRelayCarriesTheHandsInAndTheBikesClutchAndLabelOut) {
+  Build();
+  auto* relay = root->AddComponent<TouchRelay>();
+  c->angleWheelie = Child("angleWheelie")->AddComponent<Text>();
+  BikeInputs& in = Ride();
+  c->SetEnabled(false);
+  c->forward->OnPointerDown();
+  c->analog->SetValue({0.0f, -0.6f});
+  relay->FixedUpdate();
+  EXPECT_TRUE(in.forwardHeld);
+  EXPECT_FALSE(in.backwardHeld || in.wheelieHeld || in.clutchHeld);
+  EXPECT_NEAR(in.stickVertical, -0.6f, 1e-6f);
+
+  struct Move {
+    const char* what;
+    int finger;          // +1 down, -1 up, 0 none on the clutch button
+    int bike;            // +1 pulls the lever in, -1 lets it out, 0 leaves it
+    bool lever, button;  // after the frame's steps
+  } moves[] = {
+      {"the gear change pulls it in", 0, +1, true, true},
+      {"a frame later it stays in", 0, 0, true, true},
+      {"the change lets it out", 0, -1, false, false},
+      {"a finger pulls it in", +1, 0, true, true},
+      {"the change lets it out under the finger", 0, -1, false, false},
+      {"the finger's up leaves it out", -1, 0, false, false},
+      {"the bike pulls it in again", 0, +1, true, true},
+      {"a tap, down and up in one frame, lets it out", +2, 0, false, false},
+  };
+  for (const Move& m : moves) {
+    if (m.finger > 0) c->Cluth->OnPointerDown();
+    if (m.finger < 0 || m.finger > 1) c->Cluth->OnPointerUp();
+    relay->FixedUpdate();  // the finger's moves reach the record before the bike's step
+    if (m.bike) in.clutchPressed = m.bike > 0;
+    relay->Update();
+    relay->LateUpdate();
+    EXPECT_EQ(in.clutchPressed, m.lever) << m.what;
+    EXPECT_EQ(c->Cluth->isPressed, m.button) << m.what;
+  }
+
+  in.wheelieLabel = "<color=#FF0000>-20 \xC2\xBA</color>";
+  relay->LateUpdate();
+  EXPECT_EQ(c->angleWheelie->text, in.wheelieLabel);
+  in.wheelieLabel.clear();
+  relay->LateUpdate();
+  EXPECT_EQ(c->angleWheelie->text, "");
 }
 
 }  // namespace

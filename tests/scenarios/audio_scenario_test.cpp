@@ -22,6 +22,7 @@
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
 #include "support/game_session_test.h"
+#include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(AudioScenario, TheRunningEngineIsHeardFromTheCamera) {
   EXPECT_EQ(AudioDevice::Get().kind(), AudioDevice::Kind::Output);  // the null output
   EXPECT_EQ(AudioListener::volume, 1.0f);
 
-  MotoController* bike = MobileController::instance->motoController;
+  MotoController* bike = BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
   ASSERT_NE(bike, nullptr);
   ASSERT_EQ(Automation().tap("engineButton"), "");
   ASSERT_TRUE(RunUntil([&] { return bike->statusEngine; }, 3.0f));

@@ -31,6 +31,7 @@
 #include "platform/time.h"
 #include "platform/ui/graphics.h"
 #include "support/game_session_test.h"
+#include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {
 namespace {
@@ -43,14 +44,15 @@ class BikeScenario : public testing_game::GameSessionTest {
   // RS_BIKE_TRACE prints the ridden bike's state after every frame.
   void AfterStep() override {
     if (std::getenv("RS_BIKE_TRACE") && MobileController::instance &&
-        MobileController::instance->motoController) {
-      const MotoController& m = *MobileController::instance->motoController;
+        MobileController::instance->bikeInputs) {
+      const MotoController& m = Ridden();
       std::printf(
           "t %.2f speed %.0f gear %d pitch %.1f wheelie %d W %d raw %.1f acc %.2f cd %.2f "
           "pux %d damp %.1f dorm %d steer %.2f burn %d yaw %.1f\n",
-          Time::time, m.speed, m.currGear, Pitch(m), m.isOnWheelie, m.wheelieInput,
-          m.rawCustomAccelerationAxis, m.customAccelerationAxis, m.cooldown, m.puxando,
-          m.targetAngularDamping, m.Dormiu, m.customSteerAxis, m.inBurnout, Yaw(m));
+          Time::time, m.speed, m.currGear, Pitch(m), m.isOnWheelie, m.inputs.wheelieInput,
+          m.inputs.rawCustomAccelerationAxis, m.inputs.customAccelerationAxis, m.cooldown,
+          m.puxando, m.targetAngularDamping, m.Dormiu, m.inputs.customSteerAxis, m.inputs.inBurnout,
+          Yaw(m));
     }
   }
 
@@ -62,12 +64,16 @@ class BikeScenario : public testing_game::GameSessionTest {
     throw std::runtime_error("no bike");
   }
   MobileController& Controls() { return *MobileController::instance; }
+  // The bike whose record the touch controls drive.
+  MotoController& Ridden() {
+    MotoController* m = BikeOwning(*Scene::Active(), Controls().bikeInputs);
+    if (!m) throw std::runtime_error("no ridden bike");
+    return *m;
+  }
   // Seats the rider on another bike instead of bike 0.
   void Ride(int index) {
     Bike(0).inMoto = false;
-    MotoController& b = Bike(index);
-    b.inMoto = true;
-    Controls().motoController = &b;
+    SeatRider(Bike(index).gameObject());
   }
 
   void Press(const std::string& name, bool down = true) {
@@ -78,13 +84,13 @@ class BikeScenario : public testing_game::GameSessionTest {
 
   void StartEngine() {
     ASSERT_EQ(Automation().tap("engineButton"), "");
-    ASSERT_TRUE(RunUntil([&] { return Controls().motoController->statusEngine; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return Ridden().statusEngine; }, 3.0f));
   }
   // Throttle until the bike reaches `speed` (speed units).
   void RideUpTo(float speed, float maxSeconds = 12.0f) {
     Press("forward");
-    ASSERT_TRUE(RunUntil([&] { return Controls().motoController->speed >= speed; }, maxSeconds))
-        << "reached only " << Controls().motoController->speed;
+    ASSERT_TRUE(RunUntil([&] { return Ridden().speed >= speed; }, maxSeconds))
+        << "reached only " << Ridden().speed;
     Release("forward");
   }
 
@@ -214,7 +220,8 @@ TEST_F(BikeScenario, ABurnoutSpinsAboutItsPivotWithSkidEffects) {
   Press("forward");
   Press("burnout");
   Stick(1.0f, 0.0f);
-  ASSERT_TRUE(RunUntil([&] { return bike.inBurnout && bike.customSteerAxis > 0.5f; }, 1.0f));
+  ASSERT_TRUE(
+      RunUntil([&] { return bike.inputs.inBurnout && bike.inputs.customSteerAxis > 0.5f; }, 1.0f));
   EXPECT_TRUE(bike.skidSound->isPlaying());
   EXPECT_TRUE(bike.skidParticle->isPlaying());
   const Vec3 pivotBefore = bike.BurnoutObject->transform()->position();
@@ -225,8 +232,8 @@ TEST_F(BikeScenario, ABurnoutSpinsAboutItsPivotWithSkidEffects) {
   // steering up to speed 5), for as long as the burnout lasts.
   float expected = 0.0f;
   for (int i = 0; i < 30; ++i) {
-    const bool spinning = bike.inBurnout && bike.speed > 0.1f;
-    const float rate = BurnoutTurnRate(bike.speed, bike.customSteerAxis);
+    const bool spinning = bike.inputs.inBurnout && bike.speed > 0.1f;
+    const float rate = BurnoutTurnRate(bike.speed, bike.inputs.customSteerAxis);
     Step();
     if (spinning) expected += rate * 0.02f * float(session_->loop().lastFixedSteps());
   }
@@ -266,7 +273,7 @@ TEST_F(BikeScenario, PullingAwayWithoutSteeringKeepsTheParkedHeading) {
   float worst = 0.0f, worstAt = 0.0f;
   for (int i = 0; i < int(std::lround(8.0f / kFrame)); ++i) {
     Step();
-    ASSERT_EQ(bike.customSteerAxis, 0.0f) << "no steering at all";
+    ASSERT_EQ(bike.inputs.customSteerAxis, 0.0f) << "no steering at all";
     const float off = std::fabs(DeltaAngle(parked, Yaw(bike)));
     if (off > worst) worst = off, worstAt = float(Time::time);
   }

@@ -18,6 +18,7 @@
 #include "platform/minimap.h"
 #include "platform/scene.h"
 #include "support/game_session_test.h"
+#include "world/prefabs/bike/bike_prefab.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -28,8 +29,9 @@ using testing_game::kFrame;
 class TownScenario : public testing_game::GameSessionTest {
  protected:
   MotoController& Ridden() {
-    MotoController* m =
-        MobileController::instance ? MobileController::instance->motoController.get() : nullptr;
+    MotoController* m = MobileController::instance
+                            ? BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs)
+                            : nullptr;
     if (!m) throw std::runtime_error("no ridden bike");
     return *m;
   }

@@ -6,6 +6,7 @@
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
 #include "bike/ralar.h"
+#include "controls/keyboard_hand_over.h"
 #include "controls/mobile_controller.h"
 #include "customisation/moto_customs_ref.h"
 #include "platform/audio.h"
@@ -224,7 +225,18 @@ void SeatRider(GameObject* bike) {
   auto* moto = bike ? bike->GetComponent<MotoController>() : nullptr;
   if (!moto) return;
   moto->inMoto = true;
-  if (MobileController::instance) MobileController::instance->motoController = moto;
+  MobileController* controls = MobileController::instance;
+  if (!controls) return;
+  controls->bikeInputs = &moto->inputs;
+  if (auto* keyboard = controls->GetComponent<KeyboardHandOver>())
+    keyboard->bikeInputs = &moto->inputs;
+}
+
+MotoController* BikeOwning(Scene& scene, const BikeInputs* inputs) {
+  if (!inputs) return nullptr;
+  for (MotoController* m : scene.FindObjectsOfType<MotoController>(true))
+    if (&m->inputs == inputs) return m;
+  return nullptr;
 }
 
 }  // namespace rs

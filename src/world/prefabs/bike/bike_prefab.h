@@ -23,6 +23,8 @@ namespace rs {
 
 class Scene;
 class GameObject;
+class MotoController;
+struct BikeInputs;
 struct SpawnSlot;
 
 // Builds one bike at the origin, upright and facing +z, its axles at wheel-radius height.
@@ -33,7 +35,11 @@ GameObject* BikeTemplates(Scene& scene);
 // A copy of template `index` standing on a spawn slot (its wheels on the ground there).
 GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot);
 
-// Seats the rider: the bike is ridden (inMoto) and is what the touch controls drive.
+// Seats the rider: the bike is ridden (inMoto), and the touch controls and the keyboard
+// drive its input record.
 void SeatRider(GameObject* bike);
+// The bike that owns this input record (none for null). A scan of the scene: look it up
+// again when the record changes, not every frame.
+MotoController* BikeOwning(Scene& scene, const BikeInputs* inputs);
 
 }  // namespace rs

@@ -6,12 +6,15 @@
 // Right thumb: throttle, brake, wheelie, clutch and burnout. Top: the readouts, the engine
 // and camera buttons and the trick panel, which slides down from the top-right corner.
 
+#include "bike/moto_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/keyboard_hand_over.h"
 #include "controls/mobile_controller.h"
+#include "controls/touch_relay.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
+#include "world/prefabs/bike/bike_prefab.h"
 #include "world/prefabs/hud/seated_rider.h"
 
 namespace rs {
@@ -107,7 +110,12 @@ void AddControlsAndHud(Scene& scene) {
       HoldButton(veh, "backward", "Freio", -1, kBottomRight, {-480.0f, 150.0f}, Vec2(200.0f), true);
   Button* engine =
       TapButton(veh, "engineButton", "Motor", kTopLeft, {130.0f, -80.0f}, {200.0f, 100.0f});
-  engine->onClick.AddListener([c] { c->ToggleEngineButton(); });
+  engine->onClick.AddListener([c] {
+    c->ToggleEngineButton();
+    // At once, not on the bike's next step: the start routine's timing counts from the tap.
+    if (MotoController* ridden = BikeOwning(*c->gameObject()->scene(), c->bikeInputs))
+      ridden->ToggleEngine();
+  });
 
   // Bike only: wheelie, clutch, burnout and the trick panel.
   GameObject* bike = Panel(root, "buttonsBike");
@@ -207,7 +215,10 @@ void AddControlsAndHud(Scene& scene) {
   // The layer is complete: these are the colours the drone view's fade restores.
   c->SaveColors();
 
-  // Riding from the keyboard hands the bike its own keyboard input.
+  // What the buttons hold goes into the ridden bike's record, and its clutch and wheelie
+  // label come back, even while the keyboard rides.
+  root->AddComponent<TouchRelay>();
+  // Riding from the keyboard: the touch controls step aside and the keyboard drives.
   root->AddComponent<KeyboardHandOver>();
   // Until riders exist, a stand-in seats the player on the bike the scene spawns.
   root->AddComponent<SeatedRider>();

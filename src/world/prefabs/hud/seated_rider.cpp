@@ -9,6 +9,7 @@
 #include "platform/minimap.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {
 
@@ -28,10 +29,21 @@ std::string SeatedRider::BikeReadout(const MotoController& bike) {
   return std::to_string(TruncateToInt(bike.speed)) + " (" + gear + ")";
 }
 
+MotoController* SeatedRider::Ridden() {
+  const MobileController* controls = MobileController::instance;
+  const BikeInputs* inputs = controls ? controls->bikeInputs : nullptr;
+  if (inputs != lookedUpFor_) {
+    lookedUpFor_ = inputs;
+    bike_ = BikeOwning(*gameObject()->scene(), inputs);
+  }
+  return bike_.get();
+}
+
 void SeatedRider::Start() {
   MobileController* controls = MobileController::instance;
-  if (!controls || !controls->motoController || !controls->motoController->inMoto) return;
-  MotoController& bike = *controls->motoController;
+  MotoController* ridden = Ridden();
+  if (!controls || !ridden || !ridden->inMoto) return;
+  MotoController& bike = *ridden;
   controls->ToggleButtonsActive(true, false);
   seated_ = true;
   // Until there is a rider on foot, the player the minimap follows is the ridden bike.
@@ -53,7 +65,7 @@ void SeatedRider::Start() {
 void SeatedRider::Update() {
   MobileController* controls = MobileController::instance;
   if (!seated_ || !controls || !controls->speedoMeter) return;
-  const MotoController* bike = controls->motoController.get();
+  const MotoController* bike = Ridden();
   std::string text = bike && bike->inMoto ? BikeReadout(*bike) : std::string();
   if (controls->speedoMeter->text != text) controls->speedoMeter->text = std::move(text);
 }

@@ -10,9 +10,14 @@
 namespace rs {
 
 class MotoController;
+struct BikeInputs;
 
 class SeatedRider : public Component {
  public:
+  // One per play scene, never cloned.
+  SeatedRider() = default;
+  SeatedRider(const SeatedRider&) = delete;
+
   void Start() override;
   void Update() override;
 
@@ -20,7 +25,10 @@ class SeatedRider : public Component {
   static std::string BikeReadout(const MotoController& bike);
 
  private:
+  MotoController* Ridden();  // the bike whose record the touch controls drive
   bool seated_ = false;
+  Ref<MotoController> bike_;
+  const BikeInputs* lookedUpFor_ = nullptr;
 };
 
 }  // namespace rs
