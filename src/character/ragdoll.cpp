@@ -31,7 +31,7 @@ void ThirdPersonController::ActiveRagdollOnColision() {
   inMoto = false;
   if (motoIn) motoIn->inMoto = false;
   mobileController->ToggleButtonsActive(false, false);
-  mobileController->motoController = nullptr;
+  mobileController->bikeInputs = nullptr;
   camera->target = transform();
   camera->cameraMode = 1;
   camera->height = 1.5f;

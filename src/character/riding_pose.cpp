@@ -32,8 +32,9 @@ void ThirdPersonController::RidingPose() {
                      ApproachRate(animator->GetFloat("Horizontal"), leanTarget, 5.0f, dt));
 
   wheelieInclination = std::abs(bike.wheelieInclination);
-  const float grau = GrauForceTarget(stick.Vertical(), bike.puxando, bike.rawCustomAccelerationAxis,
-                                     wheelieInclination, bike.speed);
+  const float grau =
+      GrauForceTarget(stick.Vertical(), bike.puxando, bike.inputs.rawCustomAccelerationAxis,
+                      wheelieInclination, bike.speed);
   animator->SetFloat("GrauForce", ApproachRate(animator->GetFloat("GrauForce"), grau, 7.0f, dt));
   animator->SetBool("inWheelie", bike.isOnWheelie);
   HandleHandAcceletation();

@@ -84,7 +84,7 @@ void ThirdPersonController::EnterBike() {
   bike->inMoto = true;
   mobileController->enterMotoButton->SetActive(false);
   mobileController->ToggleButtonsActive(true, false);
-  mobileController->motoController = motoIn.get();
+  mobileController->bikeInputs = &motoIn->inputs;
 }
 
 Routine ThirdPersonController::EnterBikeEnum() {
@@ -129,7 +129,7 @@ void ThirdPersonController::ExitBike() {
   motoIn->inMoto = false;
   mobileController->exitMotoButton->SetActive(false);
   mobileController->ToggleButtonsActive(false, false);
-  mobileController->motoController = nullptr;
+  mobileController->bikeInputs = nullptr;
 }
 
 Routine ThirdPersonController::ExitBikeEnum() {

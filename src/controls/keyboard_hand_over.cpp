@@ -31,10 +31,11 @@ void KeyboardHandOver::Update() {
       c->SetEnabled(true);
     }
   }
-  if (!bikeInputs) return;
-  bikeInputs->throttleKey = V > 0.0f;  // the engine note hears it whoever steers
-  if (bikeInputs->seated && !(c && c->isActiveAndEnabled()))
-    WriteKeyboardBikeInputs(H, V, shift, Time::unscaledDeltaTime, *bikeInputs);
+  BikeInputs* bike = c ? c->bikeInputs : bikeInputs;
+  if (!bike) return;
+  bike->throttleKey = V > 0.0f;  // the engine note hears it whoever steers
+  if (bike->seated && !(c && c->isActiveAndEnabled()))
+    WriteKeyboardBikeInputs(H, V, shift, Time::unscaledDeltaTime, *bike);
 }
 
 }  // namespace rs

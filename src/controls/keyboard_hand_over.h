@@ -15,8 +15,9 @@ namespace rs {
 
 class KeyboardHandOver : public Component {
  public:
-  // The ridden bike's record; set and cleared by whoever seats the rider. The keyboard
-  // writes its axes only while its `seated` says the rider sits on the bike.
+  // The ridden bike's record in a scene with no touch controls; set and cleared by whoever
+  // seats the rider. With touch controls, the keyboard drives the record they drive. Either
+  // way it writes the axes only while the record's `seated` says the rider sits on the bike.
   BikeInputs* bikeInputs = nullptr;
 
   void Update() override;

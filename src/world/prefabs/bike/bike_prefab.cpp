@@ -6,7 +6,6 @@
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
 #include "bike/ralar.h"
-#include "controls/keyboard_hand_over.h"
 #include "controls/mobile_controller.h"
 #include "customisation/moto_customs_ref.h"
 #include "platform/audio.h"
@@ -225,11 +224,7 @@ void SeatRider(GameObject* bike) {
   auto* moto = bike ? bike->GetComponent<MotoController>() : nullptr;
   if (!moto) return;
   moto->inMoto = true;
-  MobileController* controls = MobileController::instance;
-  if (!controls) return;
-  controls->bikeInputs = &moto->inputs;
-  if (auto* keyboard = controls->GetComponent<KeyboardHandOver>())
-    keyboard->bikeInputs = &moto->inputs;
+  if (MobileController* controls = MobileController::instance) controls->bikeInputs = &moto->inputs;
 }
 
 MotoController* BikeOwning(Scene& scene, const BikeInputs* inputs) {

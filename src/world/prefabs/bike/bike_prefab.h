@@ -35,8 +35,8 @@ GameObject* BikeTemplates(Scene& scene);
 // A copy of template `index` standing on a spawn slot (its wheels on the ground there).
 GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot);
 
-// Seats the rider: the bike is ridden (inMoto), and the touch controls and the keyboard
-// drive its input record.
+// Seats the rider: the bike is ridden (inMoto), and the touch controls (and the keyboard
+// through them) drive its input record.
 void SeatRider(GameObject* bike);
 // The bike that owns this input record (none for null). A scan of the scene: look it up
 // again when the record changes, not every frame.
