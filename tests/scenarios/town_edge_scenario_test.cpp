@@ -9,7 +9,9 @@
 #include "bike/moto_controller.h"
 #include "controls/mobile_controller.h"
 #include "platform/physics.h"
+#include "platform/scene.h"
 #include "support/game_session_test.h"
+#include "world/prefabs/bike/bike_prefab.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -17,7 +19,9 @@ namespace {
 
 class TownEdgeScenario : public testing_game::GameSessionTest {
  protected:
-  MotoController& Ridden() { return *MobileController::instance->motoController; }
+  MotoController& Ridden() {
+    return *BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
+  }
   // Sets the bike down at a place, heading and speed, as if it had been ridden there.
   void Place(Vec3 at, float yaw, float speed) {
     MotoController& bike = Ridden();
