@@ -19,7 +19,7 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "world/prefabs/bike/bike_catalogue.h"
+#include "catalogue/bike_catalogue.h"
 #include "world/prefabs/bike/bike_prefab.h"
 
 #include "support/counting_new.h"

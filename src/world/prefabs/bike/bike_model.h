@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/math.h"
-#include "world/prefabs/bike/bike_catalogue.h"
+#include "catalogue/bike_catalogue.h"
 
 namespace rs {
 

@@ -17,7 +17,7 @@
 // the bike itself. Paintable materials are named "ColorPrimary…", "ColorSecondary…" and
 // "ColorTerciary…".
 
-#include "world/prefabs/bike/bike_catalogue.h"
+#include "catalogue/bike_catalogue.h"
 
 namespace rs {
 

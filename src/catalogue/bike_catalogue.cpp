@@ -1,4 +1,4 @@
-#include "world/prefabs/bike/bike_catalogue.h"
+#include "catalogue/bike_catalogue.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -222,7 +222,7 @@ std::vector<std::string> CandidatePaths() {
       paths.push_back((d / "assets" / "catalogue.json").string());
   }
   // The source tree this file was built from (a developer's build).
-  paths.push_back((fs::path(__FILE__).parent_path() / "../../../../assets/catalogue.json")
+  paths.push_back((fs::path(__FILE__).parent_path() / "../../assets/catalogue.json")
                       .lexically_normal()
                       .string());
   return paths;

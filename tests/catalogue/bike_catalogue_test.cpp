@@ -1,4 +1,4 @@
-#include "world/prefabs/bike/bike_catalogue.h"
+#include "catalogue/bike_catalogue.h"
 
 #include <gtest/gtest.h>
 
