@@ -7,70 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
+#include <cmath>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <utility>
 
 #include "platform/physics.h"
 #include "platform/time.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void* CountedAlignedAlloc(size_t size, int alignment) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = nullptr;
-  if (posix_memalign(&p, size_t(alignment) < sizeof(void*) ? sizeof(void*) : size_t(alignment),
-                     size) != 0)
-    return nullptr;
-  return p;
-}
-void CountedFree(void* p) {
-  std::free(p);
-}
-
-// Bullet allocates through its own hooks, not operator new.
-struct BulletHooks {
-  BulletHooks() {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
-    btAlignedAllocSetCustomAligned(&CountedAlignedAlloc, &CountedFree);
-  }
-} g_bulletHooks;
-
-}  // namespace
-
-// The replaced global allocation functions pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
+// Counts every allocation, Bullet's included (it allocates through malloc underneath).
+#include "support/counting_malloc.h"
 
 namespace {
 
@@ -207,6 +153,15 @@ struct TownWorld {
   }
 };
 
+template <class F>
+long CountAllocations(F&& run) {
+  const long before = alloc_count::count;
+  alloc_count::counting = true;
+  run();
+  alloc_count::counting = false;
+  return alloc_count::count - before;
+}
+
 void ReportAllocations(benchmark::State& state, long allocations) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(double(allocations) / double(state.iterations()));
@@ -217,9 +172,10 @@ void ReportAllocations(benchmark::State& state, long allocations) {
 
 void BM_TownPhysicsStep(benchmark::State& state) {
   TownWorld world(true, 17, true, true);
-  const long before = g_allocations.load();
-  for (auto _ : state) world.Step();
-  ReportAllocations(state, g_allocations.load() - before);
+  const long allocations = CountAllocations([&] {
+    for (auto _ : state) world.Step();
+  });
+  ReportAllocations(state, allocations);
   state.counters["bodies"] = 17 + 3;
   state.counters["wheels"] = 68;
 }
@@ -229,9 +185,10 @@ BENCHMARK(BM_TownPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(3000)->
 // is in it too, so this is an upper bound per wheel).
 void BM_WheelColliders(benchmark::State& state) {
   TownWorld world(false, 17, false, false);
-  const long before = g_allocations.load();
-  for (auto _ : state) world.Step();
-  ReportAllocations(state, g_allocations.load() - before);
+  const long allocations = CountAllocations([&] {
+    for (auto _ : state) world.Step();
+  });
+  ReportAllocations(state, allocations);
   state.counters["per_wheel"] = benchmark::Counter(
       68.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -249,10 +206,10 @@ void BM_RaycastTown(benchmark::State& state) {
   }
   int hits = 0;
   RaycastHit hit;
-  const long before = g_allocations.load();
-  for (auto _ : state)
-    for (int i = 0; i < kRays; ++i) hits += Physics::Raycast(from[i], dir[i], hit, 30.0f);
-  const long allocations = g_allocations.load() - before;
+  const long allocations = CountAllocations([&] {
+    for (auto _ : state)
+      for (int i = 0; i < kRays; ++i) hits += Physics::Raycast(from[i], dir[i], hit, 30.0f);
+  });
   benchmark::DoNotOptimize(hits);
   state.counters["per_ray"] = benchmark::Counter(
       double(kRays), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

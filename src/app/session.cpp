@@ -97,6 +97,8 @@ int Session::Start() {
     return 2;
   }
   scenes.LoadNow(options_.scene);
+  // Room for every frame's cost up front (up to ten minutes), so frames do not grow it.
+  costs_.reserve(size_t(std::min(runSeconds_, 600.0) / std::max(options_.frameDt, 1e-3f)) + 1);
   if (options_.demo) {
     demo_ = std::make_unique<DemoReporter>();
     moneyAtStart_ = KeyValueStore::Get().GetInt("Money", 0);

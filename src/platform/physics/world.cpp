@@ -11,6 +11,7 @@
 namespace rs {
 
 void SolveWheels(PhysicsWorld::State& st, float dt);  // wheel.cpp
+bool BulletMemoryRecycled();                          // bullet_memory.cpp
 
 namespace {
 
@@ -149,6 +150,9 @@ void PhysicsWorld::Animate() {
 // ---- State: set-up ----
 
 PhysicsWorld::State::State(Scene& s) : scene(s) {
+  // Bullet's pools hold far more pairs and manifolds than a scene has; what its algorithms
+  // allocate besides comes back through the recycled blocks.
+  (void)BulletMemoryRecycled();
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
