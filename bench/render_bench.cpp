@@ -2,12 +2,23 @@
 // into the shadow map and 8 into the picture). Measured twice: the gathering of the frame
 // (no GL), and whole frames rendered by Mesa at a small size when a GL context can be made
 // (SDL_VIDEODRIVER=offscreen is used when there is no display). Then the sandbox's cost.
+// Last, the renderer's own CPU work on the "Game" scene with a driver that does nothing: per
+// frame time and heap allocations (counted for every allocation on the game's thread), parked
+// and ridden.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "core/log.h"
+#include "platform/frame.h"
 
 #include "platform/rendering.h"
 #include "platform/scene.h"
@@ -17,6 +28,9 @@
 #include "platform/ui_draw.h"
 #include "platform/window/window.h"
 #include "world/game_scene.h"
+
+#include "support/counting_malloc.h"
+#include "support/null_gl.h"
 
 namespace rs {
 namespace {
@@ -151,6 +165,66 @@ BENCHMARK(BM_RenderSandbox)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The Game scene as a window would draw it at 1280x720, with the GL calls going nowhere. The
+// time is the Render call's alone (the game's frame runs between, untimed).
+void BM_GameRenderNullDriver(benchmark::State& state) {
+  const bool ridden = state.range(0) != 0;
+  Log::SetEcho(false);
+  char dirTemplate[] = "/tmp/rs-render-bench-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(dirTemplate);
+  Options o;
+  o.headless = true;
+  o.scene = "Game";
+  o.dataDir = (dir / "data").string();
+  o.seconds = 600.0;
+  if (ridden) {
+    std::ofstream(dir / "ride.txt") << "0.5 tap engineButton\n2.0 press forward\n";
+    o.script = (dir / "ride.txt").string();
+  }
+  std::string error;
+  std::unique_ptr<Renderer> renderer = Renderer::Create(&null_gl::Proc, true, error);
+  if (!renderer) {
+    state.SkipWithError(("no renderer: " + error).c_str());
+    return;
+  }
+  long allocs = 0;
+  {
+    Session session(o);
+    session.Start();
+    // Draw lists are built as in a window; only the drawing is ours to call.
+    session.loop().headless = false;
+    Canvas::SetScreenSize(1280, 720);
+    for (int i = 0; i < 180; ++i) {
+      session.Step(1.0f / 60.0f);
+      renderer->Render(*Scene::Active(), 1280, 720);
+    }
+    for (auto _ : state) {
+      session.Step(1.0f / 60.0f);
+      const auto t0 = std::chrono::steady_clock::now();
+      const long before = alloc_count::count;
+      alloc_count::counting = true;
+      renderer->Render(*Scene::Active(), 1280, 720);
+      alloc_count::counting = false;
+      allocs += alloc_count::count - before;
+      state.SetIterationTime(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["draw_calls"] = renderer->stats().drawCalls;
+    state.counters["triangles"] = double(renderer->stats().triangles);
+    state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
+    session.Finish();
+  }
+  renderer.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameRenderNullDriver)
+    ->ArgName("ridden")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rs

@@ -60,6 +60,7 @@ int RunWindowed(Session& session) {
     std::fprintf(stderr, "rodasolta: %s; running headless instead\n", error.c_str());
     return RunHeadlessInstead(session);
   }
+  Renderer::timeDriver() = options.stats;
   std::unique_ptr<Renderer> renderer = Renderer::Create(&GlProc, window->isGles(), error);
   if (!renderer) {
     std::fprintf(stderr, "rodasolta: cannot render: %s; running headless instead\n", error.c_str());
@@ -81,7 +82,7 @@ int RunWindowed(Session& session) {
   // The display gone for good: no frame can follow, so what was earned is saved now.
   SetDisplayLostHandler([] { KeyValueStore::Get().Save(); });
 
-  std::vector<double> renderCosts;
+  std::vector<double> renderCosts, outsideDriver, renderOutsideDriver;
   auto last = std::chrono::steady_clock::now();
   float dt = options.frameDt;
   for (;;) {
@@ -90,6 +91,10 @@ int RunWindowed(Session& session) {
     Canvas::SetScreenSize(window->pixelWidth(), window->pixelHeight());
     if (!session.Step(dt)) break;
     renderCosts.push_back(renderer->stats().milliseconds);
+    // The whole frame's CPU time (game and renderer) less the time inside GL calls.
+    const RenderStats& drawn = renderer->stats();
+    outsideDriver.push_back(session.frameCosts().back() - drawn.driverMilliseconds);
+    renderOutsideDriver.push_back(drawn.milliseconds - drawn.driverMilliseconds);
     window->Present();
     const auto now = std::chrono::steady_clock::now();
     if (!scripted) dt = std::chrono::duration<float>(now - last).count();
@@ -111,6 +116,10 @@ int RunWindowed(Session& session) {
     std::printf("draw calls: %d\n", stats.drawCalls);
     std::printf("triangles: %zu\n", stats.triangles);
     std::printf("render cost median: %.3f ms\n", renderCosts[renderCosts.size() / 2]);
+    for (auto* v : {&outsideDriver, &renderOutsideDriver}) std::sort(v->begin(), v->end());
+    std::printf("CPU time outside GL median: %.3f ms\n", outsideDriver[outsideDriver.size() / 2]);
+    std::printf("renderer CPU time outside GL median: %.3f ms\n",
+                renderOutsideDriver[renderOutsideDriver.size() / 2]);
     std::printf("render size: %dx%d\n", window->pixelWidth(), window->pixelHeight());
   }
   SetDisplayLostHandler(nullptr);

@@ -71,8 +71,18 @@
   X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)
 
+#include <cstdint>
+#include <string>
+
 namespace rs::gl {
 #define RS_GL_DECLARE(type, name) extern type name;
 RS_GL_FUNCTIONS(RS_GL_DECLARE)
 #undef RS_GL_DECLARE
+
+// Fills the table from the context. When timed, every call goes through a stand-in that adds
+// the time spent in the driver to DriverNanoseconds(). False, with the missing names in error,
+// when the context lacks a function.
+bool Load(void* (*getProc)(const char* name), bool timed, std::string& error);
+// Time spent inside GL calls so far (0 unless loaded timed).
+int64_t DriverNanoseconds();
 }  // namespace rs::gl

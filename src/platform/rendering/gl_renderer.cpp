@@ -16,12 +16,6 @@
 
 namespace rs {
 
-namespace gl {
-#define RS_GL_DEFINE(type, name) type name = nullptr;
-RS_GL_FUNCTIONS(RS_GL_DEFINE)
-#undef RS_GL_DEFINE
-}  // namespace gl
-
 namespace {
 
 Renderer* g_current = nullptr;
@@ -524,6 +518,7 @@ class GlRenderer final : public Renderer {
 
   void Render(Scene& scene, int width, int height) override {
     const auto t0 = std::chrono::steady_clock::now();
+    const int64_t driverAtStart = gl::DriverNanoseconds();
     ++frame_;
     stats_ = RenderStats();
     width = std::max(1, width);
@@ -570,6 +565,7 @@ class GlRenderer final : public Renderer {
     }
     stats_.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_.driverMilliseconds = double(gl::DriverNanoseconds() - driverAtStart) * 1e-6;
     RenderStats::last() = stats_;
   }
 
@@ -1173,17 +1169,13 @@ Renderer* Renderer::Current() {
   return g_current;
 }
 
+bool& Renderer::timeDriver() {
+  static bool on = false;
+  return on;
+}
+
 std::unique_ptr<Renderer> Renderer::Create(GetProcAddress getProc, bool gles, std::string& error) {
-  bool missing = false;
-#define RS_GL_LOAD(type, name)                                                   \
-  gl::name = reinterpret_cast<type>(getProc("gl" #name));                        \
-  if (!gl::name) {                                                               \
-    error += std::string(missing ? ", gl" : "missing GL functions: gl") + #name; \
-    missing = true;                                                              \
-  }
-  RS_GL_FUNCTIONS(RS_GL_LOAD)
-#undef RS_GL_LOAD
-  if (missing) return nullptr;
+  if (!gl::Load(getProc, timeDriver(), error)) return nullptr;
   auto r = std::make_unique<GlRenderer>();
   if (!r->Init(gles, error)) return nullptr;
   if (!g_current) g_current = r.get();

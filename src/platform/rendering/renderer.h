@@ -20,6 +20,9 @@ struct RenderStats {
   int glErrors = 0;           // GL errors raised while drawing the frame (0 unless we misuse GL)
   double milliseconds = 0.0;  // CPU time of the last Render call, GL work included up to the
                               // point the driver returned (llvmpipe renders synchronously)
+  // Of that, the time spent inside GL calls, when the renderer was made with
+  // timeDriver() on (0 otherwise); the rest is our own work on the CPU.
+  double driverMilliseconds = 0.0;
   // The last frame rendered by any renderer.
   static RenderStats& last();
 };
@@ -32,6 +35,9 @@ class Renderer {
   static std::unique_ptr<Renderer> Create(GetProcAddress getProc, bool gles, std::string& error);
   // The renderer of the open window, or null (headless).
   static Renderer* Current();
+  // Set before Create to time every GL call (what --stats reports); off by default, as the
+  // timing costs a little on every call.
+  static bool& timeDriver();
   virtual ~Renderer();
 
   // Draws the scene, then the interface's current draw list, into the default framebuffer
