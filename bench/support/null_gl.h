@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/rendering/gl_functions.h"
+#include "platform/rendering/gl/gl_functions.h"
 
 namespace null_gl {
 

@@ -49,20 +49,35 @@ struct Frustum {
 };
 }  // namespace
 
+uint64_t StaticBatches::Signature(uint64_t signature, const MeshRenderer& r) {
+  signature = Mix(signature, reinterpret_cast<uintptr_t>(&r));
+  signature = Mix(signature, r.mesh->id());
+  return Mix(signature, r.materialsVersion());
+}
+
 void StaticBatches::Refresh() {
-  uint64_t signature = 1469598103934665603ull;
-  std::vector<MeshRenderer*> statics;
-  for (MeshRenderer* r : scene_.FindObjectsOfType<MeshRenderer>()) {
+  uint64_t signature = kEmptySignature;
+  bool any = false;
+  for (MeshRenderer* r : scene_.ComponentsOfType<MeshRenderer>()) {
     if (!r->isStatic || !Drawn(r)) continue;
-    statics.push_back(r);
-    signature = Mix(signature, reinterpret_cast<uintptr_t>(r));
-    signature = Mix(signature, r->mesh->id());
-    signature = Mix(signature, r->materialsVersion());
+    signature = Signature(signature, *r);
+    any = true;
   }
-  if (signature == signature_ && !(statics.empty() && !batches_.empty())) return;
+  Refresh(signature, any);
+}
+
+void StaticBatches::Refresh(uint64_t signature, bool anyStatic) {
+  if (signature == signature_ && !(!anyStatic && !batches_.empty())) return;
   signature_ = signature;
   ++rebuilds_;
+  Rebuild();
+}
+
+void StaticBatches::Rebuild() {
   batches_.clear();
+  std::vector<MeshRenderer*> statics;
+  for (MeshRenderer* r : scene_.ComponentsOfType<MeshRenderer>())
+    if (r->isStatic && Drawn(r)) statics.push_back(r);
 
   // One batch per material and shadow setting, in the order the materials first appear.
   std::map<std::tuple<const Material*, bool, bool>, size_t> slot;
@@ -85,22 +100,27 @@ size_t FrameList::triangles() const {
   return n;
 }
 
-FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance) {
-  FrameList out;
-  StaticBatches& statics = scene.GetService<StaticBatches>();
-  statics.Refresh();
-  for (const StaticBatches::Batch& b : statics.batches()) {
-    DrawItem item{&b.mesh,    b.mesh.submesh(0), b.material.get(),
-                  Mat4(1.0f), b.castShadows,     b.receiveShadows};
-    (b.material->transparent ? out.transparent : out.opaque).push_back(item);
-    if (b.castShadows && shadowDistance > 0.0f) out.casters.push_back(item);
-  }
+void FrameList::Clear() {
+  opaque.clear();
+  transparent.clear();
+  casters.clear();
+}
 
+void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance,
+                 FrameList& out) {
+  out.Clear();
   const Vec3 eye = camera.transform()->position();
   const Frustum frustum(camera.projectionMatrix(aspect) * camera.viewMatrix());
-  std::vector<std::pair<float, DrawItem>> blended;
-  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-    if (r->isStatic || !Drawn(r)) continue;
+  // One walk: static renderers only sign the batches, moving ones are culled and listed.
+  uint64_t signature = StaticBatches::kEmptySignature;
+  bool anyStatic = false;
+  for (MeshRenderer* r : scene.ComponentsOfType<MeshRenderer>()) {
+    if (!Drawn(r)) continue;
+    if (r->isStatic) {
+      signature = StaticBatches::Signature(signature, *r);
+      anyStatic = true;
+      continue;
+    }
     if (!(camera.cullingMask & (1u << (r->gameObject()->layer() & 31)))) continue;
     const Mat4 model = r->transform()->localToWorldMatrix();
     const MeshBounds b = r->mesh->bounds();
@@ -110,23 +130,43 @@ FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float sh
         glm::length(b.size()) * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     // Things out of sight still cast shadows into it, up to the shadow distance.
     const bool seen = frustum.Sees(centre, radius);
-    const bool casts = r->castShadows && glm::length(centre - eye) < shadowDistance + radius;
+    const float distance = glm::length(centre - eye);
+    const bool casts = r->castShadows && distance < shadowDistance + radius;
     if (!seen && !casts) continue;
     for (int i = 0; i < r->mesh->submeshCount(); ++i) {
       const Material* m = r->materialFor(i).get();
-      DrawItem item{r->mesh.get(), r->mesh->submesh(i), m,
-                    model,         r->castShadows,      r->receiveShadows};
+      const DrawItem item{r->mesh.get(),  r->mesh->submesh(i), m,       model,
+                          r->castShadows, r->receiveShadows,   distance};
       if (casts && !m->transparent) out.casters.push_back(item);
       if (!seen) continue;
-      if (m->transparent)
-        blended.push_back({glm::length(centre - eye), item});
-      else
-        out.opaque.push_back(item);
+      (m->transparent ? out.transparent : out.opaque).push_back(item);
     }
   }
-  std::stable_sort(blended.begin(), blended.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (auto& [d, item] : blended) out.transparent.push_back(item);
+  // Blended items back to front, equal distances in the order met (an insertion sort: the
+  // list is short and this keeps it stable without a buffer of its own).
+  std::vector<DrawItem>& t = out.transparent;
+  for (size_t i = 1; i < t.size(); ++i)
+    for (size_t j = i; j > 0 && t[j - 1].distance < t[j].distance; --j) std::swap(t[j - 1], t[j]);
+
+  // The static batches go first, as they are drawn first.
+  StaticBatches& statics = scene.GetService<StaticBatches>();
+  statics.Refresh(signature, anyStatic);
+  size_t opaqueAt = 0, transparentAt = 0, castersAt = 0;
+  for (const StaticBatches::Batch& b : statics.batches()) {
+    const DrawItem item{&b.mesh,    b.mesh.submesh(0), b.material.get(),
+                        Mat4(1.0f), b.castShadows,     b.receiveShadows};
+    if (b.material->transparent)
+      out.transparent.insert(out.transparent.begin() + long(transparentAt++), item);
+    else
+      out.opaque.insert(out.opaque.begin() + long(opaqueAt++), item);
+    if (b.castShadows && shadowDistance > 0.0f)
+      out.casters.insert(out.casters.begin() + long(castersAt++), item);
+  }
+}
+
+FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance) {
+  FrameList out;
+  GatherFrame(scene, camera, aspect, shadowDistance, out);
   return out;
 }
 

@@ -23,6 +23,7 @@ struct DrawItem {
   Mat4 model;
   bool castShadows;
   bool receiveShadows;
+  float distance = 0.0f;  // from the camera to the bounds' centre (moving renderers)
 };
 
 class StaticBatches : public Scene::Service {
@@ -30,6 +31,12 @@ class StaticBatches : public Scene::Service {
   explicit StaticBatches(Scene& scene) : scene_(scene) {}
   // Brings the merged meshes up to date with the scene's static renderers.
   void Refresh();
+  // The same, for a caller that has just walked the renderers and mixed each static one's
+  // Signature into a value started at kEmptySignature: the batches are rebuilt only when it
+  // differs from the last one.
+  static constexpr uint64_t kEmptySignature = 1469598103934665603ull;
+  static uint64_t Signature(uint64_t signature, const MeshRenderer& r);
+  void Refresh(uint64_t signature, bool anyStatic);
   struct Batch {
     MaterialRef material;
     bool castShadows;
@@ -40,6 +47,8 @@ class StaticBatches : public Scene::Service {
   int rebuilds() const { return rebuilds_; }
 
  private:
+  void Rebuild();
+
   Scene& scene_;
   std::vector<Batch> batches_;
   uint64_t signature_ = 0;
@@ -51,11 +60,15 @@ struct FrameList {
   std::vector<DrawItem> transparent;  // back to front
   std::vector<DrawItem> casters;      // drawn into the shadow map
   size_t triangles() const;
+  void Clear();
 };
 
 // Every active, enabled renderer in the camera's culling mask and view (at this aspect,
 // width / height), with static scenery batched; casters are the opaque items within
-// shadowDistance of the camera (none when it is 0).
+// shadowDistance of the camera (none when it is 0). The renderers are walked once; filling
+// a list kept from the last frame allocates nothing once it has grown to the scene's size.
+void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance,
+                 FrameList& out);
 FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance);
 
 }  // namespace rs

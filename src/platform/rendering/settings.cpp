@@ -31,7 +31,7 @@ PostProcessProfile& PostProcessProfile::operator=(const PostProcessProfile& othe
 }
 
 PostProcessVolume* PostProcessVolume::Find(const Scene& scene) {
-  for (PostProcessVolume* v : scene.FindObjectsOfType<PostProcessVolume>())
+  for (PostProcessVolume* v : scene.ComponentsOfType<PostProcessVolume>())
     if (v->enabled()) return v;
   return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "platform/rendering/gl_functions.h"
+#include "platform/rendering/gl/gl_functions.h"
 
 #include <chrono>
 #include <string>

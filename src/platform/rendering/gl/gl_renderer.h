@@ -1,0 +1,84 @@
+#pragma once
+// The GL renderer's parts, for the files that make it up:
+//   renderer.cpp       the frame: cameras in order, the sun, capture, start-up
+//   shadow_pass.cpp    the sun's shadow map
+//   scene_pass.cpp     lit meshes (instanced) and particles, into the bound framebuffer
+//   post_effects.cpp   bloom, ambient occlusion and depth of field
+//   ui_pass.cpp        the interface's draw list on top
+// The frame list (what each camera draws) is gathered without GL in frame_list.cpp.
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rendering.h"
+#include "platform/rendering/gl/gpu_resources.h"
+#include "platform/rendering/gl/instancing.h"
+#include "platform/rendering/gl/programs.h"
+
+namespace rs::gl_render {
+
+struct ParticleVertex {
+  Vec3 position;
+  Vec2 uv;
+  Vec4 color;
+};
+
+// The sun's shadow map for this frame, as the lit pass reads it.
+struct ShadowSetup {
+  bool on = false;
+  Mat4 viewProj{1.0f};
+  float bias = 0.0f;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  bool Init(bool gles, std::string& error);
+  ~GlRenderer() override;
+  void Render(Scene& scene, int width, int height) override;
+  RgbImage Capture() override;
+  int lastWidth() const { return lastWidth_; }
+  int lastHeight() const { return lastHeight_; }
+
+ private:
+  // renderer.cpp
+  void RenderToTexture(Scene& scene, Camera& cam, const Light* sun);
+  void RenderMain(Scene& scene, Camera& cam, const Light* sun, int width, int height);
+  void ReportGlErrors();
+  // shadow_pass.cpp
+  ShadowSetup RenderShadows(const FrameList& list, const Camera& cam, const Light* sun);
+  // scene_pass.cpp
+  void DrawScene(Scene& scene, const Camera& cam, const FrameList& list, const Mat4& viewProj,
+                 const Light* sun, const ShadowSetup& shadow);
+  void SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const Light* sun,
+                        const ShadowSetup& shadow);
+  void DrawLit(const DrawGroup& g, bool shadowOn);
+  void DrawParticles(Scene& scene, const Camera& cam, const Mat4& viewProj);
+  void UploadInstances();
+  void Draw(const DrawGroup& g);
+  // post_effects.cpp
+  struct Effects {
+    const Bloom* bloom = nullptr;
+    const AmbientOcclusion* ao = nullptr;
+    const DepthOfField* dof = nullptr;
+  };
+  void ApplyPostEffects(const Camera& cam, const Effects& fx, int width, int height);
+  void FullscreenDraw();
+  // ui_pass.cpp
+  void DrawUi(const UiDrawList& list, int width, int height);
+
+  Programs programs_;
+  GpuCache cache_;
+  Instancer instancer_;
+  GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  GLuint instanceVbo_ = 0;
+  std::unordered_map<const RenderTarget*, Target> cameraTargets_;
+  Target shadow_, scene_, bloomA_, bloomB_;
+  // Kept between frames so a steady frame allocates nothing.
+  FrameList list_;
+  std::vector<DrawGroup> groups_, blendedGroups_;
+  std::vector<ParticleVertex> particleVerts_;
+  int lastWidth_ = 0, lastHeight_ = 0;
+  bool reportedError_ = false;
+};
+
+}  // namespace rs::gl_render

@@ -1,0 +1,84 @@
+#include "platform/rendering/gl/instancing.h"
+
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace rs::gl_render {
+
+namespace {
+
+Instance MakeInstance(const Mat4& model) {
+  Instance in;
+  std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  std::memcpy(in.normal, glm::value_ptr(n), sizeof in.normal);
+  return in;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+}  // namespace
+
+uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool receive, GpuCache& cache,
+                              std::vector<DrawGroup>& out) {
+  const uint64_t content = cache.ContentKey(*d.mesh);
+  uint64_t h = Mix(content, d.range.firstIndex);
+  h = Mix(h, d.range.indexCount);
+  h = Mix(h, reinterpret_cast<uintptr_t>(mat));
+  h = Mix(h, receive ? 1 : 0);
+  const size_t mask = table_.size() - 1;
+  for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+    if (table_[i] == 0) {
+      out.push_back({d.mesh, d.range, mat, receive, 0, 0});
+      groupKeys_.push_back(content);
+      table_[i] = uint32_t(out.size());
+      return uint32_t(out.size() - 1);
+    }
+    const uint32_t g = table_[i] - 1;
+    const DrawGroup& e = out[g];
+    if (groupKeys_[g] == content && e.range.firstIndex == d.range.firstIndex &&
+        e.range.indexCount == d.range.indexCount && e.material == mat &&
+        e.receiveShadows == receive)
+      return g;
+  }
+}
+
+void Instancer::Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge,
+                      GpuCache& cache, std::vector<DrawGroup>& out) {
+  out.clear();
+  groupKeys_.clear();
+  itemGroup_.resize(items.size());
+  size_t tableSize = 16;
+  while (tableSize < 2 * items.size()) tableSize <<= 1;
+  table_.assign(tableSize, 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& d = items[i];
+    const Material* mat = withMaterials ? d.material : nullptr;
+    const bool receive = withMaterials && d.receiveShadows;
+    if (merge) {
+      itemGroup_[i] = FindOrAdd(d, mat, receive, cache, out);
+    } else {
+      out.push_back({d.mesh, d.range, mat, receive, 0, 0});
+      itemGroup_[i] = uint32_t(out.size() - 1);
+    }
+    ++out[itemGroup_[i]].count;
+  }
+  // Each group's copies sit together in the buffer, in the items' order.
+  uint32_t next = uint32_t(instances_.size());
+  for (DrawGroup& g : out) {
+    g.firstInstance = next;
+    next += g.count;
+  }
+  instances_.resize(next);
+  filled_.assign(out.size(), 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const uint32_t g = itemGroup_[i];
+    instances_[out[g].firstInstance + filled_[g]++] = MakeInstance(items[i].model);
+  }
+}
+
+}  // namespace rs::gl_render

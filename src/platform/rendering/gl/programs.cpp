@@ -1,0 +1,169 @@
+#include "platform/rendering/gl/programs.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/rendering/gl/shader_sources.h"
+
+namespace rs::gl_render {
+
+namespace {
+
+GLuint CompileShader(GLenum kind, const std::string& source, std::string& error) {
+  const GLuint s = gl::CreateShader(kind);
+  const char* text = source.c_str();
+  gl::ShaderSource(s, 1, &text, nullptr);
+  gl::CompileShader(s);
+  GLint ok = 0;
+  gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader did not compile: ") + log;
+    gl::DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool Program::Build(const std::string& header, const char* vertex, const char* fragment,
+                    std::string& error) {
+  const GLuint v = CompileShader(GL_VERTEX_SHADER, header + vertex, error);
+  if (!v) return false;
+  const GLuint f = CompileShader(GL_FRAGMENT_SHADER, header + fragment, error);
+  if (!f) {
+    gl::DeleteShader(v);
+    return false;
+  }
+  id = gl::CreateProgram();
+  gl::AttachShader(id, v);
+  gl::AttachShader(id, f);
+  gl::LinkProgram(id);
+  gl::DeleteShader(v);
+  gl::DeleteShader(f);
+  GLint ok = 0;
+  gl::GetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl::GetProgramInfoLog(id, sizeof log, nullptr, log);
+    error = std::string("shaders did not link: ") + log;
+    return false;
+  }
+  return true;
+}
+
+void Program::Release() {
+  if (id) gl::DeleteProgram(id);
+  id = 0;
+}
+
+void SetUniform(GLint at, int v) {
+  gl::Uniform1i(at, v);
+}
+void SetUniform(GLint at, float v) {
+  gl::Uniform1f(at, v);
+}
+void SetUniform(GLint at, Vec2 v) {
+  gl::Uniform2f(at, v.x, v.y);
+}
+void SetUniform(GLint at, Vec3 v) {
+  gl::Uniform3f(at, v.x, v.y, v.z);
+}
+void SetUniform(GLint at, Vec4 v) {
+  gl::Uniform4f(at, v.x, v.y, v.z, v.w);
+}
+void SetUniform(GLint at, const Mat4& m) {
+  gl::UniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void LitProgram::Locate() {
+  viewProj = Program::Locate("uViewProj");
+  lightViewProj = Program::Locate("uLightViewProj");
+  eye = Program::Locate("uEye");
+  toSun = Program::Locate("uToSun");
+  sunColor = Program::Locate("uSunColor");
+  shadowStrength = Program::Locate("uShadowStrength");
+  ambient = Program::Locate("uAmbient");
+  shadowBias = Program::Locate("uShadowBias");
+  shadowDistance = Program::Locate("uShadowDistance");
+  fogMode = Program::Locate("uFogMode");
+  fogColor = Program::Locate("uFogColor");
+  fogParams = Program::Locate("uFogParams");
+  tex = Program::Locate("uTex");
+  shadowMap = Program::Locate("uShadowMap");
+  color = Program::Locate("uColor");
+  emission = Program::Locate("uEmission");
+  metallic = Program::Locate("uMetallic");
+  gloss = Program::Locate("uGloss");
+  shadowOn = Program::Locate("uShadowOn");
+  hasTex = Program::Locate("uHasTex");
+  texScale = Program::Locate("uTexScale");
+}
+
+void UiProgram::Locate() {
+  screen = Program::Locate("uScreen");
+  tex = Program::Locate("uTex");
+  hasTex = Program::Locate("uHasTex");
+}
+
+void BrightProgram::Locate() {
+  color = Program::Locate("uColor");
+  threshold = Program::Locate("uThreshold");
+  texel = Program::Locate("uTexel");
+}
+
+void BlurProgram::Locate() {
+  source = Program::Locate("uSource");
+  step = Program::Locate("uStep");
+}
+
+void CompositeProgram::Locate() {
+  color = Program::Locate("uColor");
+  depth = Program::Locate("uDepth");
+  bloom = Program::Locate("uBloom");
+  texel = Program::Locate("uTexel");
+  clip = Program::Locate("uClip");
+  ao = Program::Locate("uAo");
+  aoIntensity = Program::Locate("uAoIntensity");
+  aoRadius = Program::Locate("uAoRadius");
+  projScale = Program::Locate("uProjScale");
+  dof = Program::Locate("uDof");
+  focus = Program::Locate("uFocus");
+  dofScale = Program::Locate("uDofScale");
+  bloomOn = Program::Locate("uBloomOn");
+  bloomIntensity = Program::Locate("uBloomIntensity");
+}
+
+bool Programs::Build(bool gles, std::string& error) {
+  const std::string header = gles
+                                 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                 : "#version 330 core\n";
+  using namespace glsl;
+  if (!lit.Build(header, kLitVertex, kLitFragment, error) ||
+      !depth.Build(header, kDepthVertex, kDepthFragment, error) ||
+      !particle.Build(header, kParticleVertex, kParticleFragment, error) ||
+      !ui.Build(header, kUiVertex, kUiFragment, error) ||
+      !bright.Build(header, kFullscreenVertex, kBrightFragment, error) ||
+      !blur.Build(header, kFullscreenVertex, kBlurFragment, error) ||
+      !composite.Build(header, kFullscreenVertex, kCompositeFragment, error))
+    return false;
+  lit.Locate();
+  depth.Locate();
+  particle.Locate();
+  ui.Locate();
+  bright.Locate();
+  blur.Locate();
+  composite.Locate();
+  return true;
+}
+
+void Programs::Release() {
+  for (Program* p : {static_cast<Program*>(&lit), static_cast<Program*>(&depth),
+                     static_cast<Program*>(&particle), static_cast<Program*>(&ui),
+                     static_cast<Program*>(&bright), static_cast<Program*>(&blur),
+                     static_cast<Program*>(&composite)})
+    p->Release();
+}
+
+}  // namespace rs::gl_render

@@ -1,0 +1,81 @@
+#pragma once
+// The renderer's GL programs, compiled once, with every uniform's location looked up once at
+// start-up so a frame sets uniforms by location and never by name.
+
+#include <string>
+
+#include "core/math.h"
+#include "platform/rendering/gl/gl_functions.h"
+
+namespace rs::gl_render {
+
+struct Program {
+  GLuint id = 0;
+  // Compiles and links; false with the driver's log in error.
+  bool Build(const std::string& header, const char* vertex, const char* fragment,
+             std::string& error);
+  GLint Locate(const char* name) const { return gl::GetUniformLocation(id, name); }
+  void Release();
+};
+
+void SetUniform(GLint at, int v);
+void SetUniform(GLint at, float v);
+void SetUniform(GLint at, Vec2 v);
+void SetUniform(GLint at, Vec3 v);
+void SetUniform(GLint at, Vec4 v);
+void SetUniform(GLint at, const Mat4& m);
+
+struct LitProgram : Program {
+  // Per frame.
+  GLint viewProj, lightViewProj, eye, toSun, sunColor, shadowStrength, ambient, shadowBias,
+      shadowDistance, fogMode, fogColor, fogParams, tex, shadowMap;
+  // Per draw.
+  GLint color, emission, metallic, gloss, shadowOn, hasTex, texScale;
+  void Locate();
+};
+
+struct DepthProgram : Program {
+  GLint viewProj;
+  void Locate() { viewProj = Program::Locate("uViewProj"); }
+};
+
+struct ParticleProgram : Program {
+  GLint viewProj;
+  void Locate() { viewProj = Program::Locate("uViewProj"); }
+};
+
+struct UiProgram : Program {
+  GLint screen, tex, hasTex;
+  void Locate();
+};
+
+struct BrightProgram : Program {
+  GLint color, threshold, texel;
+  void Locate();
+};
+
+struct BlurProgram : Program {
+  GLint source, step;
+  void Locate();
+};
+
+struct CompositeProgram : Program {
+  GLint color, depth, bloom, texel, clip, ao, aoIntensity, aoRadius, projScale, dof, focus,
+      dofScale, bloomOn, bloomIntensity;
+  void Locate();
+};
+
+struct Programs {
+  LitProgram lit;
+  DepthProgram depth;
+  ParticleProgram particle;
+  UiProgram ui;
+  BrightProgram bright;
+  BlurProgram blur;
+  CompositeProgram composite;
+  // Builds them all for an ES 3.0 (gles) or a desktop 3.3 core context.
+  bool Build(bool gles, std::string& error);
+  void Release();
+};
+
+}  // namespace rs::gl_render

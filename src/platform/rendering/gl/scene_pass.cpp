@@ -1,0 +1,153 @@
+// Everything a camera sees, into the bound framebuffer: opaque groups, then blended ones
+// back to front, then particles.
+
+#include <algorithm>
+
+#include "platform/rendering/gl/gl_renderer.h"
+
+namespace rs::gl_render {
+
+void GlRenderer::UploadInstances() {
+  const std::vector<Instance>& in = instancer_.instances();
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(in.size() * sizeof(Instance)), in.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::Draw(const DrawGroup& g) {
+  const GpuMesh& m = cache_.Upload(*g.mesh);
+  gl::BindVertexArray(m.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const uintptr_t base = uintptr_t(g.firstInstance) * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    gl::VertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+  for (GLuint c = 0; c < 3; ++c)
+    gl::VertexAttribPointer(
+        kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+  gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(g.range.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(uintptr_t(g.range.firstIndex) * 4),
+                            GLsizei(g.count));
+  ++stats_.drawCalls;
+  stats_.triangles += size_t(g.range.indexCount / 3) * g.count;
+}
+
+void GlRenderer::SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const Light* sun,
+                                  const ShadowSetup& shadow) {
+  const LitProgram& p = programs_.lit;
+  gl::UseProgram(p.id);
+  SetUniform(p.viewProj, viewProj);
+  SetUniform(p.lightViewProj, shadow.viewProj);
+  SetUniform(p.eye, cam.transform()->position());
+  if (sun) {
+    SetUniform(p.toSun, -glm::normalize(sun->transform()->forward()));
+    SetUniform(p.sunColor, sun->color * sun->intensity);
+    SetUniform(p.shadowStrength, std::clamp(sun->shadowStrength, 0.0f, 1.0f));
+  } else {
+    SetUniform(p.toSun, kUp);
+    SetUniform(p.sunColor, Vec3(0.0f));
+    SetUniform(p.shadowStrength, 0.0f);
+  }
+  SetUniform(p.ambient, RenderSettings::ambientLight);
+  SetUniform(p.shadowOn, shadow.on ? 1 : 0);
+  SetUniform(p.shadowBias, shadow.bias);
+  SetUniform(p.shadowDistance, QualitySettings::shadowDistance);
+  SetUniform(p.fogMode, !RenderSettings::fog                         ? 0
+                        : RenderSettings::fogMode == FogMode::Linear ? 1
+                                                                     : 2);
+  SetUniform(p.fogColor, RenderSettings::fogColor);
+  SetUniform(p.fogParams, Vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                               RenderSettings::fogDensity));
+  SetUniform(p.tex, 0);
+  SetUniform(p.shadowMap, 1);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadow.on ? shadow_.depth : cache_.white());
+  gl::ActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawLit(const DrawGroup& g, bool shadowOn) {
+  const LitProgram& p = programs_.lit;
+  const Material& m = *g.material;
+  SetUniform(p.color, m.color);
+  SetUniform(p.emission, Vec3(m.emission));
+  SetUniform(p.metallic, std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f));
+  SetUniform(p.gloss, std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+  SetUniform(p.shadowOn, shadowOn && g.receiveShadows ? 1 : 0);
+  if (m.mainTexture) {
+    gl::BindTexture(GL_TEXTURE_2D, cache_.TextureFor(*m.mainTexture));
+    SetUniform(p.hasTex, 1);
+    SetUniform(p.texScale, m.textureScale);
+  } else {
+    gl::BindTexture(GL_TEXTURE_2D, cache_.white());
+    SetUniform(p.hasTex, 0);
+  }
+  Draw(g);
+}
+
+void GlRenderer::DrawParticles(Scene& scene, const Camera& cam, const Mat4& viewProj) {
+  const Vec3 right = cam.transform()->right(), up = cam.transform()->up();
+  bool first = true;
+  for (ParticleSystem* ps : scene.ComponentsOfType<ParticleSystem>()) {
+    if (!ps->enabled() || ps->particles().empty()) continue;
+    if (!(cam.cullingMask & (1u << (ps->gameObject()->layer() & 31)))) continue;
+    const ParticleSettings& s = ps->settings;
+    particleVerts_.clear();
+    for (const Particle& p : ps->particles()) {
+      const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+      const float half = 0.5f * (s.startSize + (s.endSize - s.startSize) * t);
+      const Vec4 c = s.startColor + (s.endColor - s.startColor) * t;
+      const Vec3 a = right * half, b = up * half;
+      const ParticleVertex q[4] = {{p.position - a - b, {0, 0}, c},
+                                   {p.position + a - b, {1, 0}, c},
+                                   {p.position + a + b, {1, 1}, c},
+                                   {p.position - a + b, {0, 1}, c}};
+      for (int i : {0, 1, 2, 0, 2, 3}) particleVerts_.push_back(q[i]);
+    }
+    if (first) {
+      gl::UseProgram(programs_.particle.id);
+      SetUniform(programs_.particle.viewProj, viewProj);
+      gl::BindVertexArray(particleVao_);
+      gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+      gl::Enable(GL_BLEND);
+      gl::DepthMask(GL_FALSE);
+      gl::Disable(GL_CULL_FACE);
+      first = false;
+    }
+    if (s.additive)
+      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVerts_.size() * sizeof(ParticleVertex)),
+                   particleVerts_.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(particleVerts_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += particleVerts_.size() / 3;
+  }
+  if (!first) {
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
+  }
+}
+
+void GlRenderer::DrawScene(Scene& scene, const Camera& cam, const FrameList& list,
+                           const Mat4& viewProj, const Light* sun, const ShadowSetup& shadow) {
+  SetSceneUniforms(cam, viewProj, sun, shadow);
+  instancer_.Begin();
+  instancer_.Group(list.opaque, true, true, cache_, groups_);
+  instancer_.Group(list.transparent, true, false, cache_, blendedGroups_);
+  UploadInstances();
+  for (const DrawGroup& g : groups_) DrawLit(g, shadow.on);
+  if (!blendedGroups_.empty()) {
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl::DepthMask(GL_FALSE);
+    for (const DrawGroup& g : blendedGroups_) DrawLit(g, shadow.on);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+  }
+  DrawParticles(scene, cam, viewProj);
+}
+
+}  // namespace rs::gl_render

@@ -1,0 +1,26 @@
+#pragma once
+// The GLSL text of the renderer's programs, without the version line.
+
+namespace rs::glsl {
+
+// Lit, instanced meshes: model and normal matrices come per instance.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, for the shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// Camera-facing particle quads.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+// The interface, in screen pixels.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+// One triangle covering the screen, for the post effects.
+extern const char* const kFullscreenVertex;
+// Post effects: bright parts for bloom, a separable blur, and the composite of ambient
+// occlusion, depth of field and bloom.
+extern const char* const kBrightFragment;
+extern const char* const kBlurFragment;
+extern const char* const kCompositeFragment;
+
+}  // namespace rs::glsl
