@@ -16,7 +16,6 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "bike/moto_controller.h"
-#include "controls/mobile_controller.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/store.h"
@@ -91,8 +90,9 @@ class Determinism : public testing_support::TempDirTest {
     Vec3 start{0.0f};
     for (int frame = 1; frame <= kSeconds * 60; ++frame) {
       EXPECT_TRUE(session.Step(kFrame));
-      const MotoController* bike =
-          MobileController::instance ? MobileController::instance->motoController.get() : nullptr;
+      const MotoController* bike = nullptr;
+      for (const MotoController* m : Scene::Active()->ComponentsOfType<MotoController>())
+        if (m->inMoto) bike = m;
       if (frame == 1 && bike) start = bike->transform()->position();
       if (frame == kSeconds * 60 && bike)
         ride.travelled = glm::length(bike->transform()->position() - start);
