@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "world/game_scene.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/hud/engine_button.h"
 #include "world/prefabs/hud/seated_rider.h"
 
 namespace rs {
@@ -108,14 +109,17 @@ void AddControlsAndHud(Scene& scene) {
                           Vec2(250.0f), true);
   c->backward =
       HoldButton(veh, "backward", "Freio", -1, kBottomRight, {-480.0f, 150.0f}, Vec2(200.0f), true);
-  Button* engine =
-      TapButton(veh, "engineButton", "Motor", kTopLeft, {130.0f, -80.0f}, {200.0f, 100.0f});
+  Button* engine = TapButton(veh, "engineButton", EngineButtonState::Label(false), kTopLeft,
+                             {130.0f, -80.0f}, {200.0f, 100.0f});
   engine->onClick.AddListener([c] {
     c->ToggleEngineButton();
     // At once, not on the bike's next step: the start routine's timing counts from the tap.
     if (MotoController* ridden = BikeOwning(*c->gameObject()->scene(), c->bikeInputs))
       ridden->ToggleEngine();
   });
+  auto* engineState = engine->gameObject()->AddComponent<EngineButtonState>();
+  engineState->button = engine;
+  engineState->offColour = kAction;
 
   // Bike only: wheelie, clutch, burnout and the trick panel.
   GameObject* bike = Panel(root, "buttonsBike");
