@@ -1,5 +1,6 @@
 #include "controls/bike_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/mobile_controller.h"
@@ -17,6 +18,7 @@ constexpr float kDroneSpeed = 2.0f;    // m per real second at full stick
 constexpr float kDroneRadius = 0.3f;   // m, the drone's own clearance sphere
 constexpr float kCarEyeRaise = 0.12f;  // m
 constexpr float kTiny = 0.00001f;
+constexpr float kThinnestClearance = 0.02f;  // m, the clearance sphere shrinks no further
 
 Vec2 DroneStick() {
   MobileController* controls = MobileController::instance;
@@ -143,7 +145,8 @@ void BikeCamera::HandleTouchCamera() {
       Approach(currentTouchRotation.y, smoothTouchRotation.y, smoothness * 5.0f, dt);
   Quat orbit = DragOffset(currentTouchRotation);
   if (bikeRigidbody) {
-    smoothedDirection = SmoothTravelDirection(smoothedDirection, bikeRigidbody->velocity(), dt);
+    smoothedDirection =
+        SmoothTravelDirection(smoothedDirection, bikeRigidbody->velocity(), dt, target->forward());
     orbit = LookRotation(smoothedDirection, kUp) * orbit;
   }
   const Vec3 desired = OrbitPosition(targetPos, orbit, height, reach);
@@ -157,11 +160,32 @@ Vec3 BikeCamera::GetCameraPositionWithCollision(Vec3 targetPos, Vec3 desiredCamP
   const Vec3 offset = desiredCamPos - targetPos;
   const float length = glm::length(offset);
   if (length <= kTiny) return desiredCamPos;
+  const Vec3 dir = offset / length;
+  // Scraping along a wall, the pivot stands closer to it than the clearance sphere's radius,
+  // and a sweep that starts inside a face does not see it: the sphere shrinks until it fits
+  // at the pivot, so the cast meets every face between the pivot and the goal.
+  float radius = collisionRadius;
+  Collider* touching[1];
+  while (radius > kThinnestClearance &&
+         Physics::OverlapSphereNonAlloc(targetPos, radius, touching, 1, collisionLayers,
+                                        QueryTriggers::Ignore) > 0)
+    radius *= 0.5f;
+  float reach = length;
   RaycastHit hit;
-  if (Physics::SphereCast(targetPos, collisionRadius, offset / length, hit, length,
-                          collisionLayers))
-    return hit.point + hit.normal * collisionRadius;
-  return desiredCamPos;
+  if (Physics::SphereCast(targetPos, radius, dir, hit, length, collisionLayers,
+                          QueryTriggers::Ignore))
+    reach = hit.distance;
+  // A sweep that starts a hair inside a face can miss it; the plain ray along the way does
+  // not, and keeps the camera on this side of it.
+  if (Physics::Raycast(targetPos, dir, hit, reach, collisionLayers, QueryTriggers::Ignore))
+    reach = std::max(0.0f, hit.distance - radius);
+  // Pulled in along the cast to where the sphere first touches: clear of that face, and of
+  // any other the way back would have passed (a corner, the wall beside a scraping bike).
+  return reach < length ? targetPos + dir * reach : desiredCamPos;
+}
+
+void BikeCamera::Zoom(float metres) {
+  distance = ZoomedDistance(distance, metres);
 }
 
 void BikeCamera::FistVision() {
@@ -229,8 +253,9 @@ void BikeCamera::HandlePinchZoom() {
   if (!InTouchArea(a.position) || !InTouchArea(b.position)) return;
   // A thumb on the throttle and a finger dragging the view are not a pinch.
   if (HeldByUi(a.fingerId) || HeldByUi(b.fingerId)) return;
-  distance = PinchDistance(distance, a.position - a.deltaPosition, b.position - b.deltaPosition,
-                           a.position, b.position);
+  const float pinched = PinchDistance(distance, a.position - a.deltaPosition,
+                                      b.position - b.deltaPosition, a.position, b.position);
+  Zoom(pinched - distance);
 }
 
 }  // namespace rs

@@ -67,8 +67,12 @@ class BikeCamera : public Component {
 
   // Camera button: 1 -> 2 -> 1, and 0 -> 1, while this component is enabled.
   void CameraSwitch();
-  // Where the orbit camera may stand: pulled in front of scenery between pivot and goal.
+  // Where the orbit camera may stand: pulled in along a sphere cast from the pivot to the
+  // first scenery (not triggers) between pivot and goal.
   Vec3 GetCameraPositionWithCollision(Vec3 targetPos, Vec3 desiredCamPos) const;
+  // Moves the orbit camera out (positive) or in by `metres`, within 3..9 m: what a pinch
+  // does, and the entry point for any other zoom control (a mouse wheel).
+  void Zoom(float metres);
   // A chase placement behind the target; no mode selects it.
   void FollowCamera();
 

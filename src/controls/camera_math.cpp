@@ -32,7 +32,11 @@ float PinchDistance(float distance, Vec2 aBefore, Vec2 bBefore, Vec2 aNow, Vec2 
   const float before = glm::distance(aBefore, bBefore);
   const float now = glm::distance(aNow, bNow);
   if (std::fabs(before - now) <= kPinchDeadZone) return distance;
-  return std::clamp(distance + (before - now) * kPinchMetresPerPixel, kMinDistance, kMaxDistance);
+  return ZoomedDistance(distance, (before - now) * kPinchMetresPerPixel);
+}
+
+float ZoomedDistance(float distance, float metres) {
+  return std::clamp(distance + metres, kMinDistance, kMaxDistance);
 }
 
 Vec3 FlatDirection(Vec3 velocity) {
@@ -40,9 +44,11 @@ Vec3 FlatDirection(Vec3 velocity) {
   return SafeNormalize(Vec3(f.x, 0.0f, f.z));
 }
 
-Vec3 SmoothTravelDirection(Vec3 smoothed, Vec3 velocity, float dt) {
+Vec3 SmoothTravelDirection(Vec3 smoothed, Vec3 velocity, float dt, Vec3 facing) {
   if (glm::length(velocity) <= kHoldSpeed) return smoothed;
-  return Approach(smoothed, FlatDirection(velocity), kHeadingRate, dt);
+  Vec3 travel = FlatDirection(velocity);
+  if (glm::dot(travel, FlatDirection(facing)) < 0.0f) travel = -travel;
+  return Approach(smoothed, travel, kHeadingRate, dt);
 }
 
 Quat DragOffset(Vec2 rotation) {

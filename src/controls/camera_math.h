@@ -24,12 +24,16 @@ Vec2 DragRotation(Vec2 smoothTouchRotation, Vec2 delta, Vec2 cameraLimit);
 // fingers. Fingers closing move the camera out, spreading moves it in, 100 px per metre;
 // a change of 0.2 px or less is ignored; the result stays in 3..9 m.
 float PinchDistance(float distance, Vec2 aBefore, Vec2 bBefore, Vec2 aNow, Vec2 bNow);
+// The orbit radius moved by `metres`, kept in 3..9 m.
+float ZoomedDistance(float distance, float metres);
 
 // The flattened unit travel direction of a velocity (zero for a standstill or a vertical
 // velocity), and the smoothed heading after one frame: above 1 m/s it approaches that
-// direction at rate 5, at or below it holds.
+// direction at rate 5, at or below it holds. Given the followed object's facing, a travel
+// against it (reversing) heads along the facing's side of the travel line, so the camera
+// stays behind a reversing vehicle instead of swinging round in front of it.
 Vec3 FlatDirection(Vec3 velocity);
-Vec3 SmoothTravelDirection(Vec3 smoothed, Vec3 velocity, float dt);
+Vec3 SmoothTravelDirection(Vec3 smoothed, Vec3 velocity, float dt, Vec3 facing = Vec3(0.0f));
 
 // The drag rotation as the view applies it: Euler(1.5 pitch, 1.2 yaw, 0).
 Quat DragOffset(Vec2 currentTouchRotation);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rs {
 namespace {
 
@@ -54,6 +56,19 @@ TEST(CameraHeading, HoldsAtWalkingPaceAndTurnsTowardsTravelAbove) {
   const Vec3 behind =
       OrbitPosition(Vec3(0.0f), LookRotation(Vec3(0.0f)) * DragOffset(Vec2(0.0f)), 1.0f, 5.0f);
   EXPECT_NEAR(glm::distance(behind, Vec3(0.0f, 1.0f, -5.0f)), 0.0f, 1e-5f);
+}
+
+// Backing a vehicle that faces north: the view keeps heading north, behind it; rolling
+// forward, or with no facing given, the travel itself heads the view.
+TEST(CameraHeading, AReversingVehicleKeepsTheViewBehindIt) {
+  const Vec3 north(0.0f, 0.0f, 1.0f), south(0.0f, 0.0f, -1.0f);
+  EXPECT_EQ(SmoothTravelDirection(north, 3.0f * south, 1.0f, north), north);
+  EXPECT_EQ(SmoothTravelDirection(north, 3.0f * north, 1.0f, north), north);
+  EXPECT_EQ(SmoothTravelDirection(north, 3.0f * south, 1.0f), south);
+  // Sliding backwards and a little sideways: the travel line, turned to face north.
+  const Vec3 d = SmoothTravelDirection(north, Vec3(1.0f, 0.0f, -3.0f), 1.0f, north);
+  EXPECT_NEAR(d.x, -1.0f / std::sqrt(10.0f), 1e-5f);
+  EXPECT_NEAR(d.z, 3.0f / std::sqrt(10.0f), 1e-5f);
 }
 
 TEST(CameraFieldOfView, GoalDependsOnModeAndCar) {

@@ -17,8 +17,10 @@ namespace rs {
 
 namespace {
 
-// Height of the camera pivot "BikeRoot" above the axles, in metres.
-constexpr float kCameraPivotHeight = 0.7f;
+// Height of the camera pivot "BikeRoot" above the axles, in metres: a head above the
+// rider's, so the level chase view (the rider's seat sets no pivot height of its own) sees
+// over the rider onto the whole bike and the road ahead, from 3 to 9 m back.
+constexpr float kCameraPivotHeight = 1.35f;
 
 std::shared_ptr<const Mesh> Share(Mesh m) {
   return std::make_shared<const Mesh>(std::move(m));
@@ -138,8 +140,7 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
              trail = style == "trail", naked = style == "naked";
 
   GameObject* body = ModelPiece(root, "BikeModel", nullptr, nullptr, Vec3(0.0f), kIdentity);
-  // What the chase camera orbits while the bike is ridden: about the rider's chest, so the
-  // camera looks over the bike rather than along the road from axle height.
+  // What the chase camera orbits while the bike is ridden, above the rider's head.
   ModelPiece(root, "BikeRoot", nullptr, nullptr, Vec3(0.0f, kCameraPivotHeight, 0.0f), kIdentity);
 
   // Steering head and its rake; the fork runs from it down to the front axle.
