@@ -14,12 +14,12 @@
 
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
+#include "catalogue/bike_catalogue.h"
 #include "platform/frame.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "catalogue/bike_catalogue.h"
 #include "world/prefabs/bike/bike_prefab.h"
 
 #include "support/counting_new.h"

@@ -11,6 +11,7 @@
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
+#include "catalogue/bike_catalogue.h"
 #include "controls/keyboard_hand_over.h"
 #include "core/log.h"
 #include "platform/frame.h"
@@ -19,7 +20,6 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "catalogue/bike_catalogue.h"
 #include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {

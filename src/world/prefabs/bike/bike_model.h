@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/math.h"
 #include "catalogue/bike_catalogue.h"
+#include "core/math.h"
 
 namespace rs {
 
