@@ -229,7 +229,7 @@ void SeatRider(GameObject* bike) {
 
 MotoController* BikeOwning(Scene& scene, const BikeInputs* inputs) {
   if (!inputs) return nullptr;
-  for (MotoController* m : scene.FindObjectsOfType<MotoController>(true))
+  for (MotoController* m : scene.ComponentsOfType<MotoController>(true))
     if (&m->inputs == inputs) return m;
   return nullptr;
 }

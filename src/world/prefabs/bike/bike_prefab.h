@@ -38,8 +38,8 @@ GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot);
 // Seats the rider: the bike is ridden (inMoto), and the touch controls (and the keyboard
 // through them) drive its input record.
 void SeatRider(GameObject* bike);
-// The bike that owns this input record (none for null). A scan of the scene: look it up
-// again when the record changes, not every frame.
+// The bike that owns this input record (none for null). A walk over the scene's bikes that
+// allocates nothing; keep what it found while the record stays the same.
 MotoController* BikeOwning(Scene& scene, const BikeInputs* inputs);
 
 }  // namespace rs
