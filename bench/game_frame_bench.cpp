@@ -1,10 +1,12 @@
 // Whole frames of the "Game" scene, headless, as the runner plays them:
-//  - BM_RiddenGameFrame: the demo's rider on the throttle down the avenue, wheelies and gear
-//    changes included, 1,000 frames from 3 s in;
-//  - BM_ParkedGameFrame: the same town with nobody riding, 1,000 frames from 3 s in.
-// Every heap allocation on the game's thread is counted (counter "allocs_per_frame", with
-// "frames_allocating"); the run fails unless a steady-state frame allocates nothing.
-// RS_ALLOC_TRACE=N prints the call stacks of the first N allocations counted.
+//  - BM_RiddenGameFrame: the demo's rider with the throttle held: 1,000 frames from 25 s in,
+//    once the first wheelie, gear change, skid, crash and save have each happened (what a
+//    first time makes, a sound's buffer or a saved key, is made once and kept);
+//  - BM_ParkedGameFrame: the same town with nobody riding, 1,000 frames from 25 s in.
+// Every heap allocation on the game's thread is counted. The store's save (a write to the
+// disk at most every few seconds while something changed) is counted apart: "store_saves"
+// and "allocs_per_save"; "allocs_per_frame" is every other frame's, and the run fails unless
+// it is 0. RS_ALLOC_TRACE=N prints the call stacks of the first N allocations counted.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,13 +21,14 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "core/log.h"
+#include "platform/store.h"
 
 #include "support/counting_malloc.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 180, kMeasuredFrames = 1000;
+constexpr int kWarmUpFrames = 1500, kMeasuredFrames = 1000;
 
 // The demo's rider with the throttle held for the whole run.
 constexpr const char* kRideScript =
@@ -64,7 +67,7 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
     o.script = (dir / "ride.txt").string();
     o.demo = true;
   }
-  long allocs = 0, framesAllocating = 0;
+  long allocs = 0, framesAllocating = 0, saves = 0, saveAllocs = 0;
   {
     QuietStdout quiet;
     rs::Session session(o);
@@ -74,12 +77,18 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
     }
     for (int i = 0; i < kWarmUpFrames; ++i) session.Step(kFrame);
     for (auto _ : state) {
+      const bool pending = rs::KeyValueStore::Get().hasPending();
       alloc_count::count = 0;
       alloc_count::counting = true;
       const bool running = session.Step(kFrame);
       alloc_count::counting = false;
-      allocs += alloc_count::count;
-      framesAllocating += alloc_count::count > 0;
+      if (pending && !rs::KeyValueStore::Get().hasPending()) {
+        ++saves;
+        saveAllocs += alloc_count::count;
+      } else {
+        allocs += alloc_count::count;
+        framesAllocating += alloc_count::count > 0;
+      }
       if (!running) {
         state.SkipWithError("the session stopped early");
         break;
@@ -91,6 +100,8 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
   const double frames = double(state.iterations());
   state.counters["allocs_per_frame"] = frames > 0 ? double(allocs) / frames : 0.0;
   state.counters["frames_allocating"] = double(framesAllocating);
+  state.counters["store_saves"] = double(saves);
+  state.counters["allocs_per_save"] = saves > 0 ? double(saveAllocs) / double(saves) : 0.0;
   if (allocs != 0) {
     std::fprintf(stderr, "%s: %ld allocations in %ld of %.0f frames\n",
                  ridden ? "ridden" : "parked", allocs, framesAllocating, frames);

@@ -63,6 +63,10 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
+void ParticleSystem::Start() {
+  particles_.reserve(size_t(std::max(0, settings.maxParticles)));
+}
+
 void ParticleSystem::Update() {
   Simulate(Time::deltaTime);
 }
@@ -94,9 +98,6 @@ void ParticleSystem::Simulate(float dt) {
   const Vec3 side = std::abs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, kUp)) : kRight;
   const Vec3 side2 = glm::cross(axis, side);
   const float cosSpread = std::cos(settings.spreadAngle * kDeg2Rad);
-  // The whole budget at the first puff, so a running effect never grows its list.
-  if (particles_.capacity() < size_t(std::max(0, settings.maxParticles)))
-    particles_.reserve(size_t(settings.maxParticles));
   while (emitDebt_ >= 1.0f) {
     emitDebt_ -= 1.0f;
     if (int(particles_.size()) >= settings.maxParticles) continue;

@@ -62,6 +62,8 @@ class ParticleSystem : public Component {
   void Simulate(float dt);
 
   void Awake() override;
+  // Takes room for the whole budget, so a running effect never grows its list.
+  void Start() override;
   void Update() override;
   void OnDisable() override { Clear(); }
 

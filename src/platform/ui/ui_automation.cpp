@@ -55,7 +55,7 @@ const std::string* ShownText(const GameObject* obj, std::string& scratch) {
 
 // The joystick for the verb: the drone camera's sits inside "droneController".
 Joystick* FindJoystick(Scene& scene, bool drone) {
-  for (Joystick* j : scene.FindObjectsOfType<Joystick>()) {
+  for (Joystick* j : scene.ComponentsOfType<Joystick>()) {
     bool inDrone = false;
     for (const Transform* t = j->transform(); t; t = t->parent())
       if (t->gameObject()->name() == "droneController") inDrone = true;
