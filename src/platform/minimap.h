@@ -69,7 +69,9 @@ class Minimap : public Component {
   // Searches made since the route was started (a new search follows the player's moves).
   int routeSearches() const { return searches_; }
 
-  // The picture, redrawn when the player, the route or the destination changes.
+  // The picture. Redrawn only when what it shows changed: the player moved into another
+  // pixel of the map or turned by about two degrees, the route took another way, or the
+  // destination's blip moved (texture().version counts the redraws).
   const UiTexture& texture() const { return texture_; }
   // Brings route and picture up to date now (Update does this every frame).
   void Refresh();
@@ -78,6 +80,7 @@ class Minimap : public Component {
 
  private:
   Transform* FindTarget();
+  glm::ivec2 CellOf(Vec3 centre) const;
   void Search(Vec3 from, Vec3 to);
   void Draw(Vec3 centre, Vec3 heading);
 
@@ -92,9 +95,12 @@ class Minimap : public Component {
   bool searched_ = false;
   Vec3 searchedFrom_{0.0f}, searchedTo_{0.0f};
   RoadRoute route_;
+  RoadRoute candidate_;  // a new search's result, kept only if it differs
+  RouteSearch search_;
   int searches_ = 0;
   bool dirty_ = true;
-  Vec3 drawnCentre_{0.0f}, drawnHeading_{0.0f};
+  glm::ivec2 drawnCell_{0};
+  Vec3 drawnHeading_{0.0f}, drawnDestination_{0.0f};
   UiTexture texture_;
 };
 

@@ -88,6 +88,13 @@ void MapRaster::FillSegment(Vec2 a, Vec2 b, float width, MapInk ink) {
         pixels_[size_t(y) * width_ + x] = uint8_t(ink);
 }
 
+glm::ivec2 MapRaster::CellOf(Vec2 centre) const {
+  // Picture column x reads raster column floor((centre.x - origin.x) / mpp + 0.5) + x - half
+  // (half a whole number), and rows likewise.
+  return {int(std::floor((centre.x - origin_.x) / mpp_ + 0.5f)),
+          int(std::floor((origin_.y - centre.y) / mpp_ + 0.5f))};
+}
+
 void MapRaster::Blit(UiTexture& out, Vec2 centre, float metresPerPixel) const {
   // The raster's column for each picture column and its row for each picture row, found
   // once, so the loop below is one palette look-up a pixel.

@@ -30,6 +30,9 @@ class MapRaster {
   // The ink under a world point; Outside beyond the map.
   MapInk At(float x, float z) const;
 
+  // The raster pixel a window centred on `centre` is aligned to: Blit's picture of the map
+  // is the same for every centre in one cell.
+  glm::ivec2 CellOf(Vec2 centre) const;
   // Fills `out` (size x size, RGBA) with the map window centred on `centre`.
   void Blit(UiTexture& out, Vec2 centre, float metresPerPixel) const;
 

@@ -82,7 +82,10 @@ void Minimap::StartRoute() {
 void Minimap::StopRoute() {
   routing_ = false;
   searched_ = false;
-  route_ = RoadRoute{};
+  route_.nodes.clear();
+  route_.points.clear();
+  route_.length = 0.0f;
+  route_.found = false;
   dirty_ = true;
 }
 
@@ -98,9 +101,25 @@ void Minimap::Search(Vec3 from, Vec3 to) {
   searchedFrom_ = from;
   searchedTo_ = to;
   ++searches_;
-  route_ = roads_ ? FindRoute(*roads_, roads_->NearestPlace(from), roads_->NearestPlace(to))
-                  : RoadRoute{};
+  RoadRoute& next = candidate_;
+  if (roads_) {
+    FindRoute(*roads_, roads_->NearestPlace(from), roads_->NearestPlace(to), search_, next);
+  } else {
+    next.nodes.clear();
+    next.points.clear();
+    next.length = 0.0f;
+    next.found = false;
+  }
+  // The same way again (the usual case as the player rides along it) draws nothing new.
+  if (next.found == route_.found && next.points == route_.points) return;
+  std::swap(route_, next);
   dirty_ = true;
+}
+
+glm::ivec2 Minimap::CellOf(Vec3 centre) const {
+  if (raster_) return raster_->CellOf(Vec2(centre.x, centre.z));
+  return {int(std::floor(centre.x / metresPerPixel + 0.5f)),
+          int(std::floor(-centre.z / metresPerPixel + 0.5f))};
 }
 
 void Minimap::Refresh() {
@@ -114,9 +133,12 @@ void Minimap::Refresh() {
         HorizontalDistance(goal, searchedTo_) >= destinationMoved)
       Search(centre, goal);
   }
-  // Redraw once the player has moved a whole pixel or turned by about two degrees: finer
-  // steps do not show on the map, and a redraw copies the whole window.
-  if (!dirty_ && HorizontalDistance(centre, drawnCentre_) < metresPerPixel &&
+  // Redraw once the map under the player has moved by a pixel, the player has turned by
+  // about two degrees or the destination's blip has moved: finer changes do not show on the
+  // map, and a redraw copies the whole window.
+  const bool blipMoved =
+      routing_ && HorizontalDistance(destinationPoint_, drawnDestination_) >= metresPerPixel;
+  if (!dirty_ && !blipMoved && CellOf(centre) == drawnCell_ &&
       glm::dot(heading, drawnHeading_) > 0.9994f)
     return;
   Draw(centre, heading);
@@ -124,8 +146,9 @@ void Minimap::Refresh() {
 
 void Minimap::Draw(Vec3 centre, Vec3 heading) {
   dirty_ = false;
-  drawnCentre_ = centre;
+  drawnCell_ = CellOf(centre);
   drawnHeading_ = heading;
+  drawnDestination_ = destinationPoint_;
   texture_.width = texture_.height = std::max(8, size);
   texture_.rgba.assign(size_t(texture_.width) * texture_.height * 4, 0);
   ++texture_.version;

@@ -1,8 +1,8 @@
 #include "platform/minimap/road_graph.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
-#include <queue>
 
 namespace rs {
 
@@ -62,24 +62,41 @@ RoadGraph::Place RoadGraph::NearestPlace(Vec3 p) const {
 
 RoadRoute FindRoute(const RoadGraph& graph, const RoadGraph::Place& from,
                     const RoadGraph::Place& to) {
+  RouteSearch search;
   RoadRoute route;
-  if (from.edge < 0 || to.edge < 0) return route;
+  FindRoute(graph, from, to, search, route);
+  return route;
+}
+
+void FindRoute(const RoadGraph& graph, const RoadGraph::Place& from, const RoadGraph::Place& to,
+               RouteSearch& search, RoadRoute& route) {
+  route.nodes.clear();
+  route.points.clear();
+  route.length = 0.0f;
+  route.found = false;
+  if (from.edge < 0 || to.edge < 0) return;
   const int n = graph.nodeCount();
   const int goal = n;  // a virtual node standing for the goal place
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr int kStart = -1;  // parent of the nodes reached straight from the start place
-  std::vector<float> g(n + 1, kInf);
-  std::vector<int> parent(n + 1, kStart);
-  std::vector<char> closed(n + 1, 0);
+  std::vector<float>& g = search.g;
+  std::vector<int>& parent = search.parent;
+  std::vector<char>& closed = search.closed;
+  g.assign(size_t(n + 1), kInf);
+  parent.assign(size_t(n + 1), kStart);
+  closed.assign(size_t(n + 1), 0);
 
-  using Entry = std::pair<float, int>;  // (g + estimate, node)
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  // A min-heap on (g + estimate, node), as a priority queue with std::greater orders it.
+  std::vector<std::pair<float, int>>& open = search.open;
+  open.clear();
+  const std::greater<> later;
   auto estimate = [&](int i) { return i == goal ? 0.0f : glm::distance(graph.node(i), to.point); };
   auto reach = [&](int i, float cost, int from) {
     if (cost >= g[i]) return;
     g[i] = cost;
     parent[i] = from;
-    open.push({cost + estimate(i), i});
+    open.push_back({cost + estimate(i), i});
+    std::push_heap(open.begin(), open.end(), later);
   };
 
   const RoadGraph::Edge& se = graph.edge(from.edge);
@@ -89,8 +106,9 @@ RoadRoute FindRoute(const RoadGraph& graph, const RoadGraph::Place& from,
   if (from.edge == to.edge) reach(goal, std::abs(from.t - to.t) * se.length, kStart);
 
   while (!open.empty()) {
-    auto [f, i] = open.top();
-    open.pop();
+    const int i = open.front().second;
+    std::pop_heap(open.begin(), open.end(), later);
+    open.pop_back();
     if (closed[i]) continue;
     closed[i] = 1;
     if (i == goal) break;
@@ -101,17 +119,15 @@ RoadRoute FindRoute(const RoadGraph& graph, const RoadGraph::Place& from,
       if (!closed[j]) reach(j, g[i] + graph.edge(e).length, i);
     }
   }
-  if (!closed[goal]) return route;
+  if (!closed[goal]) return;
 
   route.found = true;
   route.length = g[goal];
   for (int i = parent[goal]; i != kStart; i = parent[i]) route.nodes.push_back(i);
   std::reverse(route.nodes.begin(), route.nodes.end());
-  route.points.reserve(route.nodes.size() + 2);
   route.points.push_back(from.point);
   for (int i : route.nodes) route.points.push_back(graph.node(i));
   route.points.push_back(to.point);
-  return route;
 }
 
 RoadRoute FindRoute(const RoadGraph& graph, int fromNode, int toNode) {

@@ -65,6 +65,17 @@ struct RoadRoute {
 // overestimates because every edge is at least as long as the line between its nodes.
 RoadRoute FindRoute(const RoadGraph& graph, const RoadGraph::Place& from,
                     const RoadGraph::Place& to);
+
+// The search's working lists, kept by a caller that searches again and again (the minimap
+// as the player rides), so a search reuses them and the route's own lists.
+struct RouteSearch {
+  std::vector<float> g;
+  std::vector<int> parent;
+  std::vector<char> closed;
+  std::vector<std::pair<float, int>> open;  // a heap of (g + estimate, node)
+};
+void FindRoute(const RoadGraph& graph, const RoadGraph::Place& from, const RoadGraph::Place& to,
+               RouteSearch& search, RoadRoute& route);
 // Node to node.
 RoadRoute FindRoute(const RoadGraph& graph, int fromNode, int toNode);
 

@@ -119,6 +119,35 @@ TEST_F(MinimapTest, MovingMarkerIsFollowedAndStopHidesTheRoute) {
   EXPECT_EQ(minimap->destination(), Vec3(100.0f, 0.0f, 60.0f));
 }
 
+// The picture is redrawn (its version bumped) only when what it shows would change.
+TEST_F(MinimapTest, RedrawsOnlyWhenWhatItShowsChanges) {
+  minimap->SetDestination(Vec3(100.0f, 0.0f, 90.0f));
+  minimap->StartRoute();
+  minimap->Refresh();
+  struct Case {
+    const char* what;
+    float x;    // the player's position east, m (the map's pixels are 1 m, edges at .5)
+    float yaw;  // degrees
+    bool redrawn;
+  };
+  const Case cases[] = {
+      {"standing still", 10.0f, 0.0f, false},
+      {"a fraction of a pixel east", 10.3f, 0.0f, false},
+      {"over a pixel's edge", 10.6f, 0.0f, true},
+      {"turned by one degree", 10.6f, 1.0f, false},
+      {"turned by five degrees", 10.6f, 5.0f, true},
+      {"back where it was drawn", 10.6f, 5.0f, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = minimap->texture().version;
+    player->transform()->SetPosition(Vec3(c.x, 0.0f, 2.0f));
+    player->transform()->SetEulerAngles(Vec3(0.0f, c.yaw, 0.0f));
+    minimap->Refresh();
+    EXPECT_EQ(minimap->texture().version != before, c.redrawn) << c.what;
+  }
+  EXPECT_EQ(minimap->routeSearches(), 1) << "no move was far enough to search again";
+}
+
 TEST_F(MinimapTest, NoRouteWithoutRoadsOrPlayer) {
   player->SetName("Someone");
   minimap->targetName = "Nobody";
