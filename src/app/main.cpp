@@ -7,7 +7,7 @@
 #include "app/options.h"
 #include "app/quit_signals.h"
 #include "app/session.h"
-#include "app/window_loop.h"
+#include "app/window_loop.h"  // WindowAvailable
 
 int main(int argc, char** argv) {
   using namespace rs;
@@ -36,9 +36,5 @@ int main(int argc, char** argv) {
   // SIGTERM, SIGINT and SIGHUP end the run as quitting does: saved, exit code 0.
   InstallQuitSignals();
   Session session(options);
-  if (int code = session.Start(); code != 0) return code;
-  if (!options.headless) return RunWindowed(session);
-  while (session.Step(options.frameDt)) {
-  }
-  return session.Finish();
+  return RunSession(session);
 }

@@ -1,19 +1,42 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdlib>
-#include <set>
+
+#include "app/checked_number.h"
+#include "app/script.h"
+#include "core/money.h"
 
 namespace rs {
 
 namespace {
 
-const std::set<std::string> kExtraOptions = {"ad-fill", "ad-delay", "ad-length", "font"};
+// The ranges of the numeric options; anything outside is refused, naming the range.
+constexpr NumberRange kRunSeconds{0.0, kMaxScriptSeconds};
+constexpr NumberRange kFrameDt{0.0001, 1.0};  // below this a run would hardly move
+constexpr NumberRange kSeed{0.0, 4294967295.0, true};
+constexpr NumberRange kWindowSide{64.0, 16384.0, true};
+constexpr NumberRange kAdFill{0.0, 1.0};
+constexpr NumberRange kAdSeconds{0.0, 3600.0};
 
-bool ToDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0';
+// The subsystems' own options, taken as text after the same range check.
+struct ExtraOption {
+  const char* name;
+  bool numeric;
+  NumberRange range;
+};
+constexpr ExtraOption kExtraOptions[] = {
+    {"ad-fill", true, kAdFill},
+    {"ad-delay", true, kAdSeconds},
+    {"ad-length", true, kAdSeconds},
+    {"font", false, {}},
+};
+
+const ExtraOption* FindExtra(const std::string& arg) {
+  if (arg.rfind("--", 0) != 0) return nullptr;
+  for (const ExtraOption& e : kExtraOptions)
+    if (arg.compare(2, std::string::npos, e.name) == 0) return &e;
+  return nullptr;
 }
 
 }  // namespace
@@ -21,20 +44,22 @@ bool ToDouble(const std::string& text, double& out) {
 std::string Usage() {
   return "usage: rodasolta [options]\n"
          "  --headless            run without a window, render or sound\n"
-         "  --scene NAME          MainMenu (default) or Game\n"
+         "  --scene NAME          MainMenu (default), Game, or Sandbox (every interface control)\n"
          "  --script FILE         drive the game from a script\n"
          "  --demo                run the built-in demo ride (in the Game scene)\n"
-         "  --seconds S           how long to run\n"
-         "  --frame-dt S          frame time of a headless run (default 1/60)\n"
-         "  --seed N              random seed (default 1)\n"
+         "  --seconds S           how long to run (0 to 1000000)\n"
+         "  --frame-dt S          frame time of a headless run (0.0001 to 1, default 1/60)\n"
+         "  --seed N              random seed (0 to 4294967295, default 1)\n"
          "  --dump FILE           write the game state as JSON at the end\n"
          "  --screenshot FILE     save the last frame as PNG (window only)\n"
          "  --stats               print frame cost and peak memory at the end\n"
          "  --data-dir DIR        where the saved game lives\n"
-         "  --locale TAG          number format, e.g. pt-BR\n"
-         "  --width W --height H  window size (default 1280x720)\n"
+         "  --locale TAG          number format: a language tag (pt-BR, en-US, pt) or a locale\n"
+         "                        name (pt_BR.UTF-8); default: the device's\n"
+         "  --width W --height H  window size (64 to 16384, default 1280x720)\n"
          "  --fullscreen          start full screen\n"
-         "  --ad-fill F --ad-delay S --ad-length S   local ad network settings\n"
+         "  --ad-fill F --ad-delay S --ad-length S   local ad network settings (fill 0 to 1,\n"
+         "                        delay and length 0 to 3600 s)\n"
          "  --font FILE           TrueType font for the interface\n";
 }
 
@@ -59,14 +84,24 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
-    auto number = [&](double& out) -> bool {
+    // Reads the option's value as a number in its range; false (with the error set) if not.
+    auto number = [&](NumberRange range, double& out) -> bool {
       std::string text;
       if (!value(text)) return false;
-      if (!ToDouble(text, out)) {
-        r.error = a + " needs a number, not '" + text + "'";
-        return false;
+      switch (ReadNumber(text, range, out)) {
+        case NumberCheck::Ok:
+          return true;
+        case NumberCheck::NotANumber:
+          if (!range.whole) {
+            r.error = a + " needs a number, not '" + text + "'";
+            return false;
+          }
+          break;
+        case NumberCheck::OutOfRange:
+          break;
       }
-      return true;
+      r.error = a + " must be " + DescribeRange(range) + ", not '" + text + "'";
+      return false;
     };
     double d = 0;
     if (a == "--help" || a == "-h") {
@@ -80,32 +115,25 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--frame-dt") {
-      if (!number(d)) return r;
-      if (!(d > 0.0 && d <= 1.0)) {
+      if (!number({-HUGE_VAL, HUGE_VAL}, d)) return r;
+      if (!(d > 0.0 && d <= kFrameDt.hi)) {
         r.error = "--frame-dt must be above 0 and at most 1 second";
+        return r;
+      }
+      if (d < kFrameDt.lo) {
+        r.error = "--frame-dt must be " + DescribeRange(kFrameDt) + " second, not '" + args[i] +
+                  "' (a run would hardly move)";
         return r;
       }
       o.frameDt = float(d);
     } else if (a == "--seconds") {
-      if (!number(d)) return r;
-      if (!(d >= 0.0)) {
-        r.error = "--seconds must not be negative";
-        return r;
-      }
+      if (!number(kRunSeconds, d)) return r;
       o.seconds = d;
     } else if (a == "--seed") {
-      if (!number(d)) return r;
-      if (d < 0) {
-        r.error = "--seed must not be negative";
-        return r;
-      }
+      if (!number(kSeed, d)) return r;
       o.seed = uint64_t(d);
     } else if (a == "--width" || a == "--height") {
-      if (!number(d)) return r;
-      if (d < 64 || d > 16384) {
-        r.error = a + " must be between 64 and 16384";
-        return r;
-      }
+      if (!number(kWindowSide, d)) return r;
       (a == "--width" ? o.width : o.height) = int(d);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
@@ -120,8 +148,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.screenshot)) return r;
     } else if (a == "--locale") {
       if (!value(o.locale)) return r;
-    } else if (a.rfind("--", 0) == 0 && kExtraOptions.count(a.substr(2))) {
-      if (!value(o.extra[a.substr(2)])) return r;
+      if (!IsKnownLocale(o.locale)) {
+        r.error = "--locale '" + o.locale +
+                  "' is not a known locale; give a language tag such as pt-BR, en-US or pt, "
+                  "or a locale name such as pt_BR.UTF-8";
+        return r;
+      }
+    } else if (const ExtraOption* e = FindExtra(a)) {
+      if (e->numeric) {
+        if (!number(e->range, d)) return r;
+        o.extra[e->name] = args[i];
+      } else if (!value(o.extra[e->name])) {
+        return r;
+      }
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

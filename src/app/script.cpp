@@ -1,13 +1,12 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "app/checked_number.h"
 #include "core/log.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
@@ -16,25 +15,36 @@ namespace rs {
 
 namespace {
 
-bool ToNumber(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
-}
+// What a word after the verb must be.
+enum class Arg {
+  Name,      // one word: a UI object, a key, a file
+  Text,      // the rest of the line (labels and typed text may hold spaces)
+  Axis,      // a joystick axis
+  Finger,    // a touch's finger id
+  Phase,     // began, moved or ended
+  Pixel,     // a screen position
+  KeyState,  // down or up
+};
 
-// What each verb takes after it: a count of words, and whether the last one runs to the
-// end of the line (labels and typed text may hold spaces).
-struct VerbShape {
-  int words;
-  bool restOfLine;
+const std::map<std::string, std::vector<Arg>> kVerbs = {
+    {"press", {Arg::Name}},
+    {"release", {Arg::Name}},
+    {"tap", {Arg::Name}},
+    {"tap-label", {Arg::Text}},
+    {"joystick", {Arg::Axis, Arg::Axis}},
+    {"drone-joystick", {Arg::Axis, Arg::Axis}},
+    {"key", {Arg::Name, Arg::KeyState}},
+    {"touch", {Arg::Finger, Arg::Phase, Arg::Pixel, Arg::Pixel}},
+    {"type", {Arg::Name, Arg::Text}},
+    {"dump", {Arg::Name}},
+    {"screenshot", {Arg::Name}},
+    {"quit", {}},
 };
-const std::map<std::string, VerbShape> kVerbs = {
-    {"press", {1, false}},    {"release", {1, false}},    {"tap", {1, false}},
-    {"tap-label", {1, true}}, {"joystick", {2, false}},   {"drone-joystick", {2, false}},
-    {"key", {2, false}},      {"touch", {4, false}},      {"type", {2, true}},
-    {"dump", {1, false}},     {"screenshot", {1, false}}, {"quit", {0, false}},
-};
+
+constexpr NumberRange kScriptTimes{0.0, kMaxScriptSeconds};
+constexpr NumberRange kAxis{-1.0, 1.0};
+constexpr NumberRange kFinger{0.0, 999.0, true};  // the ids above are the script's own fingers
+constexpr NumberRange kPixel{0.0, 16384.0};       // the largest window the game opens
 
 std::string Trim(std::string s) {
   const auto a = s.find_first_not_of(" \t\r");
@@ -43,21 +53,47 @@ std::string Trim(std::string s) {
   return s.substr(a, b - a + 1);
 }
 
-std::string CheckArgs(const ScriptAction& a) {
-  double x;
-  if (a.verb == "joystick" || a.verb == "drone-joystick") {
-    for (const auto& v : a.args)
-      if (!ToNumber(v, x)) return "'" + v + "' is not a number";
-  } else if (a.verb == "key") {
-    if (a.args[1] != "down" && a.args[1] != "up")
-      return "key needs 'down' or 'up', not '" + a.args[1] + "'";
-  } else if (a.verb == "touch") {
-    if (!ToNumber(a.args[0], x) || x != std::floor(x) || x < 0)
-      return "touch needs a finger id, not '" + a.args[0] + "'";
-    if (a.args[1] != "began" && a.args[1] != "moved" && a.args[1] != "ended")
-      return "touch needs began, moved or ended, not '" + a.args[1] + "'";
-    for (int i = 2; i < 4; ++i)
-      if (!ToNumber(a.args[i], x)) return "'" + a.args[i] + "' is not a number";
+// Checks one word and, for a number, appends it to the action's numbers.
+std::string CheckArg(Arg kind, const std::string& verb, const std::string& w, ScriptAction& a) {
+  auto number = [&](NumberRange range, const char* what) -> std::string {
+    double x = 0.0;
+    switch (ReadNumber(w, range, x)) {
+      case NumberCheck::Ok:
+        a.numbers.push_back(x);
+        return {};
+      case NumberCheck::NotANumber:
+        return "'" + w + "' is not a number";
+      case NumberCheck::OutOfRange:
+        break;
+    }
+    return "'" + w + "' is out of range: " + what + " run " + DescribeRange(range);
+  };
+  switch (kind) {
+    case Arg::Name:
+    case Arg::Text:
+      return {};
+    case Arg::Axis:
+      return number(kAxis, "joystick axes");
+    case Arg::Pixel:
+      return number(kPixel, "touch positions (pixels)");
+    case Arg::Finger: {
+      double id = 0.0;
+      const NumberCheck c = ReadNumber(w, kFinger, id);
+      if (c == NumberCheck::Ok) {
+        a.numbers.push_back(id);
+        return {};
+      }
+      const bool wholeAndPositive = c == NumberCheck::OutOfRange && w.front() != '-';
+      return "touch needs a finger id" +
+             (wholeAndPositive ? " " + DescribeRange(kFinger) : std::string()) + ", not '" + w +
+             "'";
+    }
+    case Arg::Phase:
+      if (w == "began" || w == "moved" || w == "ended") return {};
+      return verb + " needs began, moved or ended, not '" + w + "'";
+    case Arg::KeyState:
+      if (w == "down" || w == "up") return {};
+      return verb + " needs 'down' or 'up', not '" + w + "'";
   }
   return {};
 }
@@ -85,28 +121,40 @@ Script ParseScript(std::string_view text) {
     };
     ScriptAction a;
     a.line = lineNo;
-    if (!ToNumber(timeText, a.time) || a.time < 0)
-      return fail("'" + timeText + "' is not a time in seconds");
+    double time = 0.0;
+    switch (ReadNumber(timeText, kScriptTimes, time)) {
+      case NumberCheck::Ok:
+        a.time = time;
+        break;
+      case NumberCheck::OutOfRange:
+        if (timeText.front() != '-')
+          return fail("'" + timeText + "' is out of range: script times run " +
+                      DescribeRange(kScriptTimes) + " seconds");
+        [[fallthrough]];
+      case NumberCheck::NotANumber:
+        return fail("'" + timeText + "' is not a time in seconds");
+    }
     auto shape = kVerbs.find(verb);
     if (verb.empty()) return fail("a verb is missing after the time");
     if (shape == kVerbs.end()) return fail("unknown verb '" + verb + "'");
     a.verb = verb;
-    for (int i = 0; i < shape->second.words; ++i) {
-      const bool last = i == shape->second.words - 1;
+    const std::vector<Arg>& kinds = shape->second;
+    for (size_t i = 0; i < kinds.size(); ++i) {
       std::string w;
-      if (last && shape->second.restOfLine) {
+      if (kinds[i] == Arg::Text && i + 1 == kinds.size()) {
         std::getline(words, w);
         w = Trim(w);
       } else {
         words >> w;
       }
-      if (w.empty())
-        return fail(verb + " needs " + std::to_string(shape->second.words) + " argument(s)");
+      if (w.empty()) return fail(verb + " needs " + std::to_string(kinds.size()) + " argument(s)");
       a.args.push_back(w);
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' after " + verb);
-    if (std::string why = CheckArgs(a); !why.empty()) return fail(why);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      if (std::string why = CheckArg(kinds[i], verb, a.args[i], a); !why.empty()) return fail(why);
+    }
     script.actions.push_back(std::move(a));
   }
   std::stable_sort(script.actions.begin(), script.actions.end(),
@@ -136,22 +184,21 @@ std::string ScriptPlayer::Run(const ScriptAction& a) {
     quit_ = true;
     return {};
   }
-  if (a.verb == "dump")
-    return StateDump::Get().Write(v[0]) ? std::string() : "cannot write '" + v[0] + "'";
+  if (a.verb == "dump") return StateDump::Get().Write(v[0]);
   if (a.verb == "press" || a.verb == "release")
     return h.press ? h.press(v[0], a.verb == "press") : missing("the interface");
   if (a.verb == "tap") return h.tap ? h.tap(v[0]) : missing("the interface");
   if (a.verb == "tap-label") return h.tapLabel ? h.tapLabel(v[0]) : missing("the interface");
+  // The numbers were read and range-checked when the script was parsed.
+  const auto& n = a.numbers;
   if (a.verb == "joystick")
-    return h.joystick ? h.joystick(std::stof(v[0]), std::stof(v[1]))
-                      : missing("the touch controls");
+    return h.joystick ? h.joystick(float(n[0]), float(n[1])) : missing("the touch controls");
   if (a.verb == "drone-joystick")
-    return h.droneJoystick ? h.droneJoystick(std::stof(v[0]), std::stof(v[1]))
+    return h.droneJoystick ? h.droneJoystick(float(n[0]), float(n[1]))
                            : missing("the drone camera");
   if (a.verb == "key") return h.key ? h.key(v[0], v[1] == "down") : missing("keyboard input");
   if (a.verb == "touch")
-    return h.touch ? h.touch(std::stoi(v[0]), v[1], std::stof(v[2]), std::stof(v[3]))
-                   : missing("touch input");
+    return h.touch ? h.touch(int(n[0]), v[1], float(n[1]), float(n[2])) : missing("touch input");
   if (a.verb == "type") return h.type ? h.type(v[0], v[1]) : missing("the interface");
   if (a.verb == "screenshot")
     return h.screenshot ? h.screenshot(v[0]) : missing("a rendered frame");

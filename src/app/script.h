@@ -9,11 +9,15 @@
 namespace rs {
 
 struct ScriptAction {
-  double time = 0.0;
+  double time = 0.0;  // s
   std::string verb;
-  std::vector<std::string> args;
+  std::vector<std::string> args;  // every word after the verb, as written
+  std::vector<double> numbers;    // the numeric words, read and range-checked, in order
   int line = 0;
 };
+
+// The latest time a script line may name, in seconds (about eleven and a half days).
+constexpr double kMaxScriptSeconds = 1e6;
 
 struct Script {
   std::vector<ScriptAction> actions;  // sorted by time, file order kept for equal times

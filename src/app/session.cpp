@@ -11,6 +11,7 @@
 #include "app/demo.h"
 #include "app/quit_signals.h"
 #include "app/subsystems.h"
+#include "app/window_loop.h"
 #include "core/log.h"
 #include "core/money.h"
 #include "core/random.h"
@@ -148,8 +149,30 @@ bool Session::Step(float dt) {
   return true;
 }
 
+int Session::Fault(const std::string& what) {
+  Log::Error("a fault stopped the game: " + what);
+  const bool saved = !store_ || store_->Save();
+  std::fprintf(stderr, "rodasolta: a fault stopped the game: %s; %s\n", what.c_str(),
+               saved ? "the progress so far is saved" : "saving the progress failed too");
+  return 3;
+}
+
+int RunSession(Session& session) {
+  try {
+    if (int code = session.Start(); code != 0) return code;
+    if (!session.options().headless) return RunWindowed(session);
+    while (session.Step(session.options().frameDt)) {
+    }
+    return session.Finish();
+  } catch (const std::exception& e) {
+    return session.Fault(e.what());
+  } catch (...) {
+    return session.Fault("an unknown exception");
+  }
+}
+
 int Session::Finish() {
-  if (!options_.dump.empty() && !StateDump::Get().Write(options_.dump) && exitCode_ == 0)
+  if (!options_.dump.empty() && !StateDump::Get().Write(options_.dump).empty() && exitCode_ == 0)
     exitCode_ = 1;
   if (options_.stats && !costs_.empty()) {
     std::vector<double> sorted = costs_;

@@ -29,6 +29,9 @@ class Session {
   // Writes the dump and stats, saves, and returns the exit code.
   int Finish();
 
+  // After a fault escaped a frame: reports it, saves the store and returns the exit code 3.
+  int Fault(const std::string& what);
+
   void RequestQuit() { quitRequested_ = true; }
   // The window could not be had: the rest of the run is headless, and a run that had no end
   // but the player's quitting gets the headless one.
@@ -55,6 +58,10 @@ class Session {
   int exitCode_ = 0;
   bool quitRequested_ = false;
 };
+
+// Runs a session from Start to Finish, headless or in a window as its options say. A fault
+// that escapes a frame (or the start) ends the run through Session::Fault.
+int RunSession(Session& session);
 
 // Fills in the dump fields every run has: time, scene, timeScale, volume, store, log.
 void RegisterCoreDumpFields();

@@ -52,6 +52,17 @@ void SetMoneyLocale(std::string_view tag) {
   Build(m);
 }
 
+bool IsKnownLocale(std::string_view tag) {
+  const std::string t = NormaliseTag(tag);
+  if (t.empty()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale = icu::Locale::forLanguageTag(t, status);
+  if (U_FAILURE(status) || locale.isBogus() || *locale.getLanguage() == '\0') return false;
+  // The three-letter codes are empty for codes ICU does not know.
+  if (*locale.getISO3Language() == '\0') return false;
+  return *locale.getCountry() == '\0' || *locale.getISO3Country() != '\0';
+}
+
 std::string DeviceLocaleTag() {
   for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const char* v = std::getenv(var);

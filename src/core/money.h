@@ -10,6 +10,9 @@ namespace rs {
 
 // Sets the locale used by FormatMoney from a tag such as "pt-BR", "pt_BR.UTF-8" or "en-US".
 void SetMoneyLocale(std::string_view tag);
+// True when the tag (in either form above) names a language, and a region if it has one,
+// that the number formats know.
+bool IsKnownLocale(std::string_view tag);
 // The locale tag taken from LC_ALL, LC_NUMERIC or LANG ("en-US" when none is usable).
 std::string DeviceLocaleTag();
 std::string MoneyLocaleTag();

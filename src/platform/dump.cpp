@@ -1,8 +1,7 @@
 #include "platform/dump.h"
 
-#include <fstream>
-
 #include "core/log.h"
+#include "platform/files.h"
 
 namespace rs {
 
@@ -33,14 +32,11 @@ Json StateDump::Take() const {
   return out;
 }
 
-bool StateDump::Write(const std::string& path) const {
-  std::ofstream file(path);
-  if (!file) {
-    Log::Error("cannot write the dump to '" + path + "'");
-    return false;
-  }
-  file << Take().dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-  return bool(file);
+std::string StateDump::Write(const std::string& path) const {
+  std::string error =
+      WriteWholeFile(path, Take().dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+  if (!error.empty()) Log::Error("the state dump: " + error);
+  return error;
 }
 
 Json ToJson(float x, float y, float z) {

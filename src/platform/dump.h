@@ -19,8 +19,9 @@ class StateDump {
   // Adds (or replaces) a top-level field computed when a dump is taken.
   void Add(const std::string& field, std::function<Json()> make);
   Json Take() const;
-  // Writes the dump to a file; false (and an error in the log) when it cannot.
-  bool Write(const std::string& path) const;
+  // Writes the dump to a file. Returns the empty string, or why it could not (with the path;
+  // also in the log).
+  std::string Write(const std::string& path) const;
 
  private:
   std::vector<std::pair<std::string, std::function<Json()>>> fields_;

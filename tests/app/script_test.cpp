@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "platform/scenes.h"
+#include "world/scenes.h"
 
 namespace rs {
 namespace {
@@ -77,6 +79,99 @@ TEST(Options, UnderstoodAndRejected) {
   EXPECT_EQ(ParseOptions({"--frame-dt", "0"}).error,
             "--frame-dt must be above 0 and at most 1 second");
   EXPECT_EQ(ParseOptions({"--warp"}).error, "unknown option '--warp'");
+}
+
+// Numbers are read once, when the script is parsed: what passes is carried as a number, so
+// the verb's handler can never meet text it cannot convert.
+TEST(Script, NumbersAreRangeCheckedWhenParsed) {
+  struct Case {
+    const char* line;
+    const char* error;            // empty: accepted
+    std::vector<double> numbers;  // when accepted
+  };
+  const Case cases[] = {
+      {"1 joystick 1e-50 0", "", {1e-50, 0.0}},  // a tiny value is simply near zero
+      {"1 joystick -1 1", "", {-1.0, 1.0}},
+      {"1 touch 0 began 1e-50 5", "", {0.0, 1e-50, 5.0}},
+      {"1 touch 999 moved 16384 0.5", "", {999.0, 16384.0, 0.5}},
+      {"1 joystick 3.5e38 0",
+       "line 1: '3.5e38' is out of range: joystick axes run from -1 to 1",
+       {}},
+      {"1 drone-joystick 0 -1.5",
+       "line 1: '-1.5' is out of range: joystick axes run from -1 to 1",
+       {}},
+      {"1 joystick nan 0", "line 1: 'nan' is not a number", {}},
+      {"1 joystick inf 0", "line 1: 'inf' is out of range: joystick axes run from -1 to 1", {}},
+      {"1 touch 99999999999 began 5 5",
+       "line 1: touch needs a finger id a whole number from 0 to 999, not '99999999999'",
+       {}},
+      {"1 touch 0 began 1e300 5",
+       "line 1: '1e300' is out of range: touch positions (pixels) run from 0 to 16384",
+       {}},
+      {"1e308 quit",
+       "line 1: '1e308' is out of range: script times run from 0 to 1000000 seconds",
+       {}},
+      {"inf quit", "line 1: 'inf' is out of range: script times run from 0 to 1000000 seconds", {}},
+      {"nan quit", "line 1: 'nan' is not a time in seconds", {}},
+      {" 0x1p4 quit", "", {}},  // C's hex floats are numbers too (16 s)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Script s = ParseScript(c.line);
+    EXPECT_EQ(s.error, c.error);
+    if (*c.error) continue;
+    ASSERT_EQ(s.actions.size(), 1u);
+    EXPECT_EQ(s.actions[0].numbers, c.numbers);
+  }
+}
+
+TEST(Options, NumbersOutsideTheirRangeAreRefusedNamingTheRange) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--seconds", "inf"}, "--seconds must be from 0 to 1000000, not 'inf'"},
+      {{"--seconds", "1e19"}, "--seconds must be from 0 to 1000000, not '1e19'"},
+      {{"--seconds", "2147483648"}, "--seconds must be from 0 to 1000000, not '2147483648'"},
+      {{"--seconds", "-1"}, "--seconds must be from 0 to 1000000, not '-1'"},
+      {{"--frame-dt", "1e-320"},
+       "--frame-dt must be from 0.0001 to 1 second, not '1e-320' (a run would hardly move)"},
+      {{"--frame-dt", "inf"}, "--frame-dt must be above 0 and at most 1 second"},
+      {{"--seed", "nan"}, "--seed must be a whole number from 0 to 4294967295, not 'nan'"},
+      {{"--seed", "1e30"}, "--seed must be a whole number from 0 to 4294967295, not '1e30'"},
+      {{"--seed", "2.5"}, "--seed must be a whole number from 0 to 4294967295, not '2.5'"},
+      {{"--width", "nan"}, "--width must be a whole number from 64 to 16384, not 'nan'"},
+      {{"--height", "1e9"}, "--height must be a whole number from 64 to 16384, not '1e9'"},
+      {{"--ad-fill", "1.5"}, "--ad-fill must be from 0 to 1, not '1.5'"},
+      {{"--ad-delay", "inf"}, "--ad-delay must be from 0 to 3600, not 'inf'"},
+      {{"--ad-length", "x"}, "--ad-length needs a number, not 'x'"},
+      {{"--locale", "xx-YY"},
+       "--locale 'xx-YY' is not a known locale; give a language tag such as pt-BR, en-US or pt, "
+       "or a locale name such as pt_BR.UTF-8"},
+      {{"--locale", "en-ZZ"},
+       "--locale 'en-ZZ' is not a known locale; give a language tag such as pt-BR, en-US or pt, "
+       "or a locale name such as pt_BR.UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    EXPECT_EQ(ParseOptions(c.args).error, c.error);
+  }
+  // The edges of each range and every accepted form of a locale pass.
+  const ParsedOptions edges = ParseOptions(
+      {"--seconds", "1000000", "--frame-dt", "0.0001", "--seed", "4294967295", "--width", "64",
+       "--height", "16384", "--ad-fill", "0", "--ad-delay", "3600", "--locale", "pt_BR.UTF-8"});
+  EXPECT_EQ(edges.error, "");
+  EXPECT_EQ(edges.options.seed, 4294967295u);
+  EXPECT_EQ(edges.options.height, 16384);
+  for (const char* tag : {"pt-BR", "en-US", "pt", "en_US.UTF-8"})
+    EXPECT_EQ(ParseOptions({"--locale", tag}).error, "") << tag;
+}
+
+TEST(Options, HelpNamesEverySceneTheGameHas) {
+  RegisterGameScenes();
+  for (const std::string& scene : SceneManager::Get().Names())
+    EXPECT_NE(Usage().find(scene), std::string::npos) << scene;
 }
 
 }  // namespace

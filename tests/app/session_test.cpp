@@ -13,6 +13,9 @@
 
 #include "app/quit_signals.h"
 #include "core/log.h"
+#include "platform/frame.h"
+#include "platform/scene.h"
+#include "platform/scenes.h"
 #include "platform/store.h"
 #include "support/temp_dir_test.h"
 
@@ -157,6 +160,63 @@ TEST_F(SessionTest, QuitSignalsSaveAndEndWithZero) {
     EXPECT_EQ(reopened->GetInt("Money", 0), 1234 + sig) << sig;
   }
   ClearQuitSignal();
+}
+
+// Script lines that once passed the parser and then crashed their handler now either run or
+// stop the run at their line; none takes the game down.
+TEST_F(SessionTest, NumbersAtTheEdgesNeverCrashAScript) {
+  Options ok = Headless(
+      "0.1 joystick 1e-50 0\n0.1 touch 0 began 1e-50 5\n0.2 touch 0 ended 1e-50 5\n0.3 quit\n");
+  ok.scene = "Game";
+  EXPECT_EQ(Run(ok), 0);
+  for (const char* bad :
+       {"0.1 joystick 3.5e38 0\n", "0.1 touch 99999999999 began 5 5\n", "1e308 quit\n"})
+    EXPECT_EQ(Run(Headless(bad)), 2) << bad;
+}
+
+TEST_F(SessionTest, AFailedDumpSaysWhereAndEndsWithExitCodeOne) {
+  Log::Clear();
+  Options o = Headless("");
+  o.seconds = 0.1;
+  o.dump = "/dev/full";
+  EXPECT_EQ(Run(o), 1);
+  ASSERT_FALSE(Log::Lines().empty());
+  EXPECT_EQ(Log::Lines().back().text,
+            "the state dump: cannot write '/dev/full': No space left on device");
+  // A script's dump that cannot be written stops the script at its line.
+  EXPECT_EQ(Run(Headless("0.05 dump /dev/full\n")), 2);
+}
+
+// A fault outside every component (components' callbacks fail on their own): on the fifth
+// frame a frame hook of the engine throws. The run ends with exit code 3, and what the player
+// had earned until then is on the disk.
+struct FaultOnFifthFrame : Component {
+  int frames = 0;
+  void Update() override {
+    KeyValueStore::Get().SetInt("Money", 100 + frames);
+    if (++frames == 5)
+      FrameLoop::Get().hooks.lateFrame.push_back(
+          [](Scene&) { throw std::runtime_error("a bad frame"); });
+  }
+};
+
+TEST_F(SessionTest, AFaultInAFrameSavesTheStoreAndExitsThree) {
+  SceneManager::Get().Register("Faulty", [](Scene& scene) {
+    scene.CreateGameObject("thrower")->AddComponent<FaultOnFifthFrame>();
+  });
+  Options o = Headless("");
+  o.scene = "Faulty";
+  o.seconds = 10.0;
+  Log::Clear();
+  {
+    Session s(o);
+    EXPECT_EQ(RunSession(s), 3);
+  }
+  EXPECT_EQ(KeyValueStore::Open(o.dataDir + "/save.db")->GetInt("Money", 0), 104);
+  bool reported = false;
+  for (const LogLine& l : Log::Lines())
+    reported |= l.text == "a fault stopped the game: a bad frame";
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace

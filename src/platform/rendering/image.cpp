@@ -1,12 +1,12 @@
 #include "platform/rendering/image.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
+
+#include "platform/files.h"
 
 namespace rs {
 
@@ -33,20 +33,9 @@ bool SavePng(const RgbImage& image, const std::string& path, std::string& error)
     error = "no image to save";
     return false;
   }
-  // Written beside the target and renamed, so a failed write never leaves half a file.
-  const std::string temp = path + ".part";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!wrote || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
+  error =
+      WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (!error.empty()) return false;
   return true;
 }
 
