@@ -3,6 +3,7 @@
 #include "app/subsystems.h"
 #include "core/log.h"
 #include "platform/ads.h"
+#include "platform/assets.h"
 #include "platform/dump.h"
 #include "platform/frame.h"
 #include "platform/scene.h"
@@ -42,8 +43,12 @@ Json AdsDump() {
 // Start-up work of the ads subsystem: the network's settings, the frame's first step (move
 // the network, then run the callbacks it handed to the main thread) and the "ads" dump field.
 void InstallAds(Session& session) {
-  const std::string path = FindAdSettingsFile();
-  AdSettingsResult settings = LoadAdSettings(path);
+  const AssetLookup file = FindAsset("ads.json");
+  AdSettingsResult settings;
+  if (file.path.empty())
+    settings.error = file.error;
+  else
+    settings = LoadAdSettings(file.path);
   if (!settings.error.empty())
     Log::Error("ads: " + settings.error + "; ads without a configured unit will not load");
   const Options& o = session.options();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log.h"
+#include "platform/assets.h"
 
 namespace rs {
 
@@ -208,39 +209,16 @@ BikeEntry DefaultBike() {
   return e;
 }
 
-namespace {
-std::vector<std::string> CandidatePaths() {
-  namespace fs = std::filesystem;
-  std::vector<std::string> paths;
-  if (const char* dir = std::getenv("RS_ASSETS"); dir && *dir)
-    paths.push_back((fs::path(dir) / "catalogue.json").string());
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path d = exe.parent_path();
-    for (int up = 0; up < 4 && !d.empty(); ++up, d = d.parent_path())
-      paths.push_back((d / "assets" / "catalogue.json").string());
-  }
-  // The source tree this file was built from (a developer's build).
-  paths.push_back((fs::path(__FILE__).parent_path() / "../../assets/catalogue.json")
-                      .lexically_normal()
-                      .string());
-  return paths;
-}
-}  // namespace
-
 const std::vector<BikeEntry>& GameBikeCatalogue() {
   static const std::vector<BikeEntry> bikes = [] {
-    std::string errors;
-    for (const std::string& path : CandidatePaths()) {
-      if (!std::filesystem::exists(path)) continue;
-      BikeCatalogue c = LoadBikeCatalogueFile(path);
+    const AssetLookup file = FindAsset("catalogue.json");
+    std::string error = file.error;
+    if (!file.path.empty()) {
+      BikeCatalogue c = LoadBikeCatalogueFile(file.path);
       if (c.ok()) return c.bikes;
-      errors += (errors.empty() ? "" : "; ") + c.error;
+      error = c.error;
     }
-    Log::Error(
-        "Bike catalogue: " + (errors.empty() ? std::string("catalogue.json not found") : errors) +
-        "; using one built-in bike");
+    Log::Error("Bike catalogue: " + error + "; using one built-in bike");
     return std::vector<BikeEntry>{DefaultBike()};
   }();
   return bikes;

@@ -70,9 +70,9 @@ struct BikeCatalogue {
 [[nodiscard]] BikeCatalogue ParseBikeCatalogue(std::string_view text);
 [[nodiscard]] BikeCatalogue LoadBikeCatalogueFile(const std::string& path);
 
-// The game's catalogue, read once: from $RS_ASSETS/catalogue.json, else the assets folder
-// beside or above the program, else the source tree's. When none can be read the error is
-// logged and one plain built-in bike stands in, so the town is still playable.
+// The game's catalogue, read once from the game's data folder (platform/assets.h). When it
+// cannot be found or read, the error (with where it was looked for) is logged and one plain
+// built-in bike stands in, so the town is still playable.
 const std::vector<BikeEntry>& GameBikeCatalogue();
 // The built-in stand-in.
 BikeEntry DefaultBike();

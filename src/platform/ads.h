@@ -50,8 +50,8 @@ struct AdSettingsResult {
 // Reads ads.json. Every field is optional except the three unit identifiers; a missing file,
 // malformed JSON or a value out of range gives an error naming the file and the field.
 AdSettingsResult LoadAdSettings(const std::string& path);
-// Where ads.json is: under $RS_ASSETS when set, else in an "assets" folder beside the program
-// or up to three folders above it, else "assets/ads.json" from the working folder.
+// Where ads.json is (platform/assets.h says where it is looked for); "assets/ads.json" when
+// it is nowhere, so that reading it fails with that name.
 std::string FindAdSettingsFile();
 AdSettingsResult ParseAdSettings(const std::string& json, const std::string& sourceName);
 // Applies the command-line overrides "ad-fill", "ad-delay" and "ad-length" (values as typed).

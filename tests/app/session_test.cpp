@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -217,6 +218,23 @@ TEST_F(SessionTest, AFaultInAFrameSavesTheStoreAndExitsThree) {
   for (const LogLine& l : Log::Lines())
     reported |= l.text == "a fault stopped the game: a bad frame";
   EXPECT_TRUE(reported);
+}
+
+// The built game started from the root folder with no RS_ASSETS finds its data beside its
+// build and rides the demo: the catalogue's bikes and the ads' settings are read, not
+// replaced by stand-ins.
+TEST_F(SessionTest, TheGameStartedFromAnotherFolderFindsItsData) {
+  const std::string out = (dir_ / "out.txt").string();
+  const std::string command = "cd / && env -u RS_ASSETS " + std::string(RS_GAME_PROGRAM) +
+                              " --headless --demo --data-dir " + (dir_ / "data").string() +
+                              " --dump " + (dir_ / "end.json").string() + " >" + out + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(out).rdbuf();
+  std::ifstream printed(out);
+  const std::string text((std::istreambuf_iterator<char>(printed)), {});
+  EXPECT_EQ(text.find("not found"), std::string::npos) << text;
+  EXPECT_EQ(text.find("cannot be read"), std::string::npos) << text;
+  const nlohmann::json end = nlohmann::json::parse(std::ifstream(dir_ / "end.json"));
+  EXPECT_GT(end["store"].value("Money", 0), 0) << "the demo's wheelie is paid";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads.h"
+#include "platform/assets.h"
 
 namespace rs {
 
@@ -79,22 +80,8 @@ AdSettingsResult ParseAdSettings(const std::string& text, const std::string& sou
 }
 
 std::string FindAdSettingsFile() {
-  namespace fs = std::filesystem;
-  if (const char* dir = std::getenv("RS_ASSETS"); dir && *dir)
-    return (fs::path(dir) / "ads.json").string();
-  std::error_code ec;
-  fs::path base = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    // Beside the program, or in a folder above it: build folders (and test programs inside
-    // them) sit below the source tree's assets.
-    base = base.parent_path();
-    for (int up = 0; up < 4 && !base.empty(); ++up, base = base.parent_path()) {
-      const fs::path candidate = base / "assets" / "ads.json";
-      if (fs::exists(candidate, ec)) return candidate.string();
-      if (base == base.root_path()) break;
-    }
-  }
-  return "assets/ads.json";
+  const AssetLookup found = FindAsset("ads.json");
+  return found.path.empty() ? std::string("assets/ads.json") : found.path;
 }
 
 AdSettingsResult LoadAdSettings(const std::string& path) {
