@@ -57,7 +57,12 @@ const PhysicMaterial* MaterialOf(const btCollisionObject* o, int index) {
 
 // Friction and bounce per contact, from the two colliders' materials (read as they are now).
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                  const btCollisionObjectWrapper* w1, int, int i1) {
+                  const btCollisionObjectWrapper* w1, int p1, int i1) {
+  // A contact on a triangle of a static mesh (always the second object here) takes the
+  // mesh's own face normal near the triangle's inner edges: otherwise a ball rolling fast
+  // across the edge between two flat triangles meets that edge and is thrown up.
+  if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(cp, w1, w0, p1, i1);
   const PhysicMaterial* m0 = MaterialOf(w0->getCollisionObject(), i0);
   const PhysicMaterial* m1 = MaterialOf(w1->getCollisionObject(), i1);
   if (!m0 || !m1) return false;
@@ -342,7 +347,11 @@ bool PhysicsWorld::State::BuildShape(ColliderSlot& s) {
       b.triangles = std::make_unique<btTriangleIndexVertexArray>(
           int(b.indices.size() / 3), b.indices.data(), int(3 * sizeof(int)), int(b.vertices.size()),
           reinterpret_cast<btScalar*>(b.vertices.data()), int(sizeof(btVector3)));
-      b.shape = std::make_unique<btBvhTriangleMeshShape>(b.triangles.get(), true);
+      auto mesh = std::make_unique<btBvhTriangleMeshShape>(b.triangles.get(), true);
+      // Which triangles meet along which edges, for the contact callback's smoothing.
+      b.edges = std::make_unique<btTriangleInfoMap>();
+      btGenerateInternalEdgeInfo(mesh.get(), b.edges.get());
+      b.shape = std::move(mesh);
       b.volume = 0.0f;
       break;
     }

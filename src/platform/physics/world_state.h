@@ -11,6 +11,7 @@
 //  - a character mover is a kinematic capsule object of its own.
 // Every Bullet object's user pointer is the ObjectTag of its record.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -44,6 +45,7 @@ struct ObjectTag {
 struct BuiltShape {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::unique_ptr<btTriangleInfoMap> edges;  // a mesh's inner edges, for smooth contacts
   std::vector<btVector3> vertices;
   std::vector<int> indices;
   btTransform offset = btTransform::getIdentity();  // the shape's centre in its object's frame

@@ -201,6 +201,42 @@ TEST(PhysicsQueriesTest, QueriesSeeChildCollidersOfABodyAndItsLayers) {
   EXPECT_EQ(hit.collider->gameObject(), body);
 }
 
+// A flat floor of 40 m cells, two triangles each, like the town's ground: a ball rolling
+// fast across the cells' edges and diagonals stays on it instead of being thrown up by the
+// edges it meets between two triangles.
+TEST(PhysicsQueriesTest, ABallRollsAcrossAFlatMeshsInnerEdgesWithoutHopping) {
+  for (const float speed : {20.0f, 30.0f, 40.0f}) {
+    for (const float z : {-2.0f, 7.3f}) {  // along a row of cells, and crossing diagonals
+      SCOPED_TRACE(testing::Message() << speed << " m/s at z " << z);
+      PhysicsFixture f;
+      f.world().SetSubsteps(4);
+      auto floor = std::make_shared<MeshData>();
+      constexpr float kCell = 40.0f, kX0 = -400.0f, kZ0 = -80.0f;
+      constexpr int kNx = 20, kNz = 4;
+      for (int j = 0; j <= kNz; ++j)
+        for (int i = 0; i <= kNx; ++i)
+          floor->vertices.emplace_back(kX0 + kCell * i, 0.0f, kZ0 + kCell * j);
+      auto at = [](int i, int j) { return uint32_t(j * (kNx + 1) + i); };
+      for (int j = 0; j < kNz; ++j)
+        for (int i = 0; i < kNx; ++i)
+          for (uint32_t k :
+               {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)})
+            floor->indices.push_back(k);
+      f.scene.CreateGameObject("floor")->AddComponent<MeshCollider>()->SetMesh(floor);
+      GameObject* ball = f.Sphere("wheel", Vec3(-380.0f, 0.32f, z), 0.32f, 8.0f);
+      f.Step(5);
+      ball->GetComponent<RigidBody>()->SetVelocity(Vec3(speed, 0.0f, 0.0f));
+      float highest = 0.0f;
+      for (int i = 0; i < int(500.0f / speed / kStep); ++i) {
+        f.Step();
+        highest = std::max(highest, ball->transform()->position().y);
+      }
+      EXPECT_LT(highest, 0.33f) << "thrown up to " << highest;
+      EXPECT_GT(ball->transform()->position().x, -315.0f) << "rolled on across two cells";
+    }
+  }
+}
+
 TEST(PhysicsQueriesTest, StaticMeshIsHitAndABadMeshIsRefused) {
   PhysicsFixture f;
   auto quad = std::make_shared<MeshData>();
