@@ -228,6 +228,7 @@ TEST(AdSettings, FileFieldsAreCheckedAndNamed) {
        "\"bannerAdUnitId\""},
       {"[1, 2]", "JSON object"},
       {"{ \"fillRate\": ", "not valid JSON"},
+      {"{" + units + R"(, "loadDelay": 1e999})", "not valid JSON"},  // too big for a double
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

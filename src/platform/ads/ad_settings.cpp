@@ -41,7 +41,7 @@ AdSettingsResult ParseAdSettings(const std::string& text, const std::string& sou
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number like 1e999
     r.error = sourceName + ": not valid JSON (" + e.what() + ")";
     return r;
   }

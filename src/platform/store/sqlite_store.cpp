@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "core/log.h"
 #include "platform/store.h"
@@ -148,7 +149,21 @@ KeyValueStore::Failure KeyValueStore::Connect(Access access, bool readRows) {
   if (access == Access::ReadAlone) {
     if (Failure f = Exec(db, "PRAGMA locking_mode=EXCLUSIVE;")) return f;
   }
-  // Read before anything is written, so a file that is not the game's is left byte for byte.
+  // Read and check every page before anything is written, so a file that is not the game's
+  // is left byte for byte (switching to WAL rewrites the header).
+  {
+    Statement check(db, "PRAGMA quick_check;");
+    if (Failure f = FailureOf(check.rc, db)) return f;
+    const int rc = sqlite3_step(check.s);
+    if (rc != SQLITE_ROW) return FailureOf(rc, db);
+    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+    if (!verdict || std::string_view(verdict) != "ok") {
+      Failure f;
+      f.kind = Failure::Damaged;
+      f.message = verdict ? verdict : "failed its check";
+      return f;
+    }
+  }
   bool hasTable = false;
   {
     Statement has(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='kv';");
