@@ -195,10 +195,12 @@ void BM_GameRenderNullDriver(benchmark::State& state) {
     // Draw lists are built as in a window; only the drawing is ours to call.
     session.loop().headless = false;
     Canvas::SetScreenSize(1280, 720);
-    for (int i = 0; i < 180; ++i) {
+    // 25 s: what a first sight uploads is on the GPU by then.
+    for (int i = 0; i < 1500; ++i) {
       session.Step(1.0f / 60.0f);
       renderer->Render(*Scene::Active(), 1280, 720);
     }
+    const int rebuildsBefore = Scene::Active()->GetService<StaticBatches>().rebuilds();
     for (auto _ : state) {
       session.Step(1.0f / 60.0f);
       const auto t0 = std::chrono::steady_clock::now();
@@ -213,6 +215,8 @@ void BM_GameRenderNullDriver(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = double(renderer->stats().triangles);
     state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
+    state.counters["static_rebuilds"] =
+        double(Scene::Active()->GetService<StaticBatches>().rebuilds() - rebuildsBefore);
     session.Finish();
   }
   renderer.reset();

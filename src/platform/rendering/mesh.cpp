@@ -76,6 +76,21 @@ Mesh& Mesh::operator=(const Mesh& o) {
   return *this;
 }
 
+uint64_t Mesh::contentHash() const {
+  if (hashedId_ == id_) return contentHash_;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(vertices.data(), vertices.size() * sizeof(MeshVertex));
+  mix(indices.data(), indices.size() * sizeof(uint32_t));
+  h ^= uint64_t(vertices.size()) << 32 ^ indices.size();
+  contentHash_ = h;
+  hashedId_ = id_;
+  return h;
+}
+
 void Mesh::MarkChanged() {
   id_ = g_nextMeshId++;
 }

@@ -47,6 +47,9 @@ class Mesh {
   void MarkChanged();
   // Changes whenever the content does; the renderer keys its uploaded copy on it.
   uint64_t id() const { return id_; }
+  // A hash of the vertices and indices, worked out once per content: meshes with equal
+  // content share one upload and can be drawn together.
+  uint64_t contentHash() const;
   int submeshCount() const { return submeshes.empty() ? 1 : int(submeshes.size()); }
   Submesh submesh(int i) const;
   size_t triangleCount() const { return indices.size() / 3; }
@@ -70,6 +73,8 @@ class Mesh {
 
  private:
   uint64_t id_;
+  mutable uint64_t hashedId_ = 0;  // the id contentHash_ was worked out for (ids start at 1)
+  mutable uint64_t contentHash_ = 0;
 };
 
 // One piece of a merge: a mesh and where it goes.

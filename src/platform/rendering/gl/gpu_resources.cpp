@@ -70,7 +70,6 @@ void GpuCache::Release() {
   meshes_.clear();
   textures_.clear();
   uiTextures_.clear();
-  contentKeys_.clear();
   if (white_) gl::DeleteTextures(1, &white_);
   white_ = 0;
 }
@@ -81,24 +80,8 @@ void GpuCache::FreeMesh(GpuMesh& m) {
   gl::DeleteBuffers(2, b);
 }
 
-uint64_t GpuCache::ContentKey(const Mesh& mesh) {
-  auto [it, fresh] = contentKeys_.try_emplace(mesh.id());
-  it->second.lastFrame = frame_;
-  if (!fresh) return it->second.key;
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  };
-  mix(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex));
-  mix(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
-  h ^= uint64_t(mesh.vertices.size()) << 32 ^ mesh.indices.size();
-  it->second.key = h;
-  return h;
-}
-
 const GpuMesh& GpuCache::Upload(const Mesh& mesh) {
-  auto [it, fresh] = meshes_.try_emplace(ContentKey(mesh));
+  auto [it, fresh] = meshes_.try_emplace(mesh.contentHash());
   GpuMesh& g = it->second;
   g.lastFrame = frame_;
   if (!fresh) return g;
@@ -173,7 +156,9 @@ GLuint GpuCache::UiTextureFor(const UiTexture& tex) {
 }
 
 void GpuCache::Evict() {
-  const uint64_t keep = 120;
+  // Ten seconds: a prop the rider turned away from is still there when the view comes back,
+  // while batches rebuilt since and destroyed objects' meshes go soon enough.
+  const uint64_t keep = 600;
   if (frame_ % 60 != 0) return;
   for (auto it = meshes_.begin(); it != meshes_.end();)
     if (frame_ - it->second.lastFrame > keep) {
@@ -182,11 +167,6 @@ void GpuCache::Evict() {
     } else {
       ++it;
     }
-  for (auto it = contentKeys_.begin(); it != contentKeys_.end();)
-    if (frame_ - it->second.lastFrame > keep)
-      it = contentKeys_.erase(it);
-    else
-      ++it;
   for (auto* map : {&textures_, &uiTextures_})
     for (auto it = map->begin(); it != map->end();)
       if (frame_ - it->second.lastFrame > keep) {

@@ -41,8 +41,6 @@ class GpuCache {
   void BeginFrame() { ++frame_; }
   uint64_t frame() const { return frame_; }
 
-  // The content's hash, computed once per mesh version.
-  uint64_t ContentKey(const Mesh& mesh);
   // The upload of a mesh's content, made on first use.
   const GpuMesh& Upload(const Mesh& mesh);
   GLuint TextureFor(const Texture& tex);
@@ -58,14 +56,9 @@ class GpuCache {
     int mipLimit = -1;
     uint64_t lastFrame = 0;
   };
-  struct ContentKeyEntry {
-    uint64_t key = 0;
-    uint64_t lastFrame = 0;
-  };
   static void FreeMesh(GpuMesh& m);
 
-  std::unordered_map<uint64_t, GpuMesh> meshes_;               // by content
-  std::unordered_map<uint64_t, ContentKeyEntry> contentKeys_;  // by mesh id
+  std::unordered_map<uint64_t, GpuMesh> meshes_;  // by content
   std::unordered_map<uintptr_t, GpuTexture> textures_;
   std::unordered_map<uintptr_t, GpuTexture> uiTextures_;
   GLuint white_ = 0;

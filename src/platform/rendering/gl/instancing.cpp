@@ -23,9 +23,9 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 }  // namespace
 
-uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool receive, GpuCache& cache,
+uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool receive,
                               std::vector<DrawGroup>& out) {
-  const uint64_t content = cache.ContentKey(*d.mesh);
+  const uint64_t content = d.mesh->contentHash();
   uint64_t h = Mix(content, d.range.firstIndex);
   h = Mix(h, d.range.indexCount);
   h = Mix(h, reinterpret_cast<uintptr_t>(mat));
@@ -48,7 +48,7 @@ uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool recei
 }
 
 void Instancer::Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge,
-                      GpuCache& cache, std::vector<DrawGroup>& out) {
+                      std::vector<DrawGroup>& out) {
   out.clear();
   groupKeys_.clear();
   itemGroup_.resize(items.size());
@@ -60,7 +60,7 @@ void Instancer::Group(const std::vector<DrawItem>& items, bool withMaterials, bo
     const Material* mat = withMaterials ? d.material : nullptr;
     const bool receive = withMaterials && d.receiveShadows;
     if (merge) {
-      itemGroup_[i] = FindOrAdd(d, mat, receive, cache, out);
+      itemGroup_[i] = FindOrAdd(d, mat, receive, out);
     } else {
       out.push_back({d.mesh, d.range, mat, receive, 0, 0});
       itemGroup_[i] = uint32_t(out.size() - 1);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/rendering/frame_list.h"
-#include "platform/rendering/gl/gpu_resources.h"
 
 namespace rs::gl_render {
 
@@ -33,12 +32,12 @@ class Instancer {
   void Begin() { instances_.clear(); }
   // Groups items (in the order each group first appears) and appends their copies. Items
   // that must keep their order (blended ones) are never merged.
-  void Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge, GpuCache& cache,
+  void Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge,
              std::vector<DrawGroup>& out);
   const std::vector<Instance>& instances() const { return instances_; }
 
  private:
-  uint32_t FindOrAdd(const DrawItem& d, const Material* mat, bool receive, GpuCache& cache,
+  uint32_t FindOrAdd(const DrawItem& d, const Material* mat, bool receive,
                      std::vector<DrawGroup>& out);
 
   std::vector<Instance> instances_;

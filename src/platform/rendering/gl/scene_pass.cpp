@@ -135,8 +135,8 @@ void GlRenderer::DrawScene(Scene& scene, const Camera& cam, const FrameList& lis
                            const Mat4& viewProj, const Light* sun, const ShadowSetup& shadow) {
   SetSceneUniforms(cam, viewProj, sun, shadow);
   instancer_.Begin();
-  instancer_.Group(list.opaque, true, true, cache_, groups_);
-  instancer_.Group(list.transparent, true, false, cache_, blendedGroups_);
+  instancer_.Group(list.opaque, true, true, groups_);
+  instancer_.Group(list.transparent, true, false, blendedGroups_);
   UploadInstances();
   for (const DrawGroup& g : groups_) DrawLit(g, shadow.on);
   if (!blendedGroups_.empty()) {

@@ -45,7 +45,7 @@ ShadowSetup GlRenderer::RenderShadows(const FrameList& list, const Camera& cam, 
   gl::PolygonOffset(1.5f, 2.0f);
   gl::Disable(GL_CULL_FACE);  // open shapes (ramps' edges, planes) cast from both sides
   instancer_.Begin();
-  instancer_.Group(list.casters, false, true, cache_, groups_);
+  instancer_.Group(list.casters, false, true, groups_);
   UploadInstances();
   for (const DrawGroup& g : groups_) {
     Draw(g);
