@@ -1,12 +1,9 @@
 #pragma once
-// Play without a touch screen: while the player rides from the keyboard (the named axes or
-// left Shift) and no finger or mouse button is down, the touch controls step aside and the
-// keyboard drives the ridden bike's record instead; the next touch (or a held button) hands
-// control back. In a scene with no touch controls the keyboard always drives.
-//
-// In the joystick layout the touch controls never put the keyboard into the raw throttle,
-// so without this a desktop player pressing W would go nowhere. Frame step (Update), real
-// frame time for the smoothing.
+// Riding from the keyboard where the touch controls are not there to press (a scene without
+// them, or while they are switched off): the named axes and left Shift drive the ridden
+// bike's record themselves, smoothed over the real frame time. With the touch controls on,
+// the keys press them as fingers instead (KeyFingers). Either way the record learns whether
+// the throttle key is down, for the engine note. Frame step (Update).
 
 #include "controls/vehicle_inputs.h"
 #include "platform/scene.h"

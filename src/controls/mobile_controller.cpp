@@ -64,7 +64,9 @@ float MobileController::MobileInput(float instruction, float& axis, float sensit
 ControlSample MobileController::Sample() const {
   ControlSample s;
   s.H = Input::GetAxis("Horizontal");
-  s.V = Input::GetAxis("Vertical");
+  // The keyboard's throttle and brake keys hold the forward and backward buttons as fingers
+  // (KeyFingers); only the pad's stick still reaches the rules as the "Vertical" axis.
+  s.V = Input::GetPadAxis("Vertical");
   s.leftShift = Input::GetKey("leftshift");
   if (analog) {
     s.jx = analog->Horizontal();

@@ -45,6 +45,8 @@ class Input {
   // Named axes "Horizontal" (A/D, left/right arrows, pad left stick x) and "Vertical"
   // (W/S, up/down arrows, pad left stick y, up positive), each in -1..1; 0 for other names.
   static float GetAxis(std::string_view name);
+  // The game pad's share of a named axis alone (its left stick), without the keys.
+  static float GetPadAxis(std::string_view name);
   // Keys by name (see CanonicalKeyName): held now, went down this frame, went up this frame.
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
@@ -54,6 +56,8 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vec2 mousePosition();
+  // Mouse wheel notches turned this frame: positive away from the player (scroll up).
+  static float mouseScrollDelta();
   // Text typed this frame (UTF-8), for a focused input field.
   static const std::string& inputString();
 
@@ -68,6 +72,7 @@ class Input {
   static void FeedTouch(int fingerId, TouchPhase phase, Vec2 position);
   static void FeedMouseButton(int button, bool down, Vec2 position);
   static void FeedMouseMove(Vec2 position);
+  static void FeedScroll(float notches);
   static void FeedText(std::string_view utf8);
   // Pad stick axes after the dead zone, -1..1, y up positive.
   static void FeedPadAxis(bool vertical, float value);

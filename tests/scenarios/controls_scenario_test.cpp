@@ -252,13 +252,16 @@ TEST_F(ControlsScenario, TrickArrowSlidesThePanelInAndOut) {
   EXPECT_LT(c["trickPanelHeight"].get<float>(), 509.0f);
 }
 
-TEST_F(ControlsScenario, RidingFromTheKeyboardHandsOverUntilTheNextTouch) {
+// The throttle key holds the forward button as a finger would: the touch controls stay on
+// and drive, and a real finger afterwards finds them as it left them.
+TEST_F(ControlsScenario, RidingFromTheKeyboardPressesTheTouchControls) {
   Start();
   StartEngine();
   ASSERT_EQ(Automation().key("w", true), "");
   Run(1.5f);  // well short of the end of the street
-  EXPECT_FALSE(Dump()["controls"]["enabled"].get<bool>());
-  EXPECT_GT(Ridden()["speed"].get<float>(), 5.0f);  // the bike's own keyboard input drives
+  EXPECT_TRUE(Dump()["controls"]["enabled"].get<bool>());
+  EXPECT_EQ(Inputs()["rawCustomAccelerationAxis"].get<float>(), 2.0f) << "forward is held";
+  EXPECT_GT(Ridden()["speed"].get<float>(), 5.0f);
   ASSERT_EQ(Automation().key("w", false), "");
   // A finger on the screen gives the touch controls back.
   ASSERT_EQ(Automation().touch(3, "began", 960.0f, 400.0f), "");

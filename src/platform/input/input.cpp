@@ -11,7 +11,7 @@ namespace rs {
 namespace {
 
 struct Queued {
-  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Text, PadAxis, ReleaseAll };
+  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Scroll, Text, PadAxis, ReleaseAll };
   explicit Queued(Kind k) : kind(k) {}
   Kind kind;
   std::string name;  // key name or text
@@ -32,6 +32,7 @@ struct State {
   bool mouseIsFinger = false;
   std::string text;
   float padX = 0.0f, padY = 0.0f;
+  float scroll = 0.0f;  // wheel notches this frame
 };
 
 State& S() {
@@ -141,6 +142,9 @@ void Apply(const Queued& q) {
       s.mouse = q.position;
       if (s.mouseIsFinger) ApplyTouch(Input::kMouseFingerId, TouchPhase::Moved, q.position);
       break;
+    case Queued::Scroll:
+      s.scroll += q.value;
+      break;
     case Queued::Text:
       s.text += q.name;
       break;
@@ -202,6 +206,12 @@ float Input::GetAxis(std::string_view name) {
   return 0.0f;
 }
 
+float Input::GetPadAxis(std::string_view name) {
+  if (name == "Horizontal") return S().padX;
+  if (name == "Vertical") return S().padY;
+  return 0.0f;
+}
+
 bool Input::GetKey(std::string_view name) {
   return S().held.count(CanonicalKeyName(name)) > 0;
 }
@@ -223,6 +233,9 @@ bool Input::GetMouseButtonUp(int b) {
 }
 Vec2 Input::mousePosition() {
   return S().mouse;
+}
+float Input::mouseScrollDelta() {
+  return S().scroll;
 }
 const std::string& Input::inputString() {
   return S().text;
@@ -275,6 +288,12 @@ void Input::FeedMouseMove(Vec2 position) {
   S().queue.push_back(q);
 }
 
+void Input::FeedScroll(float notches) {
+  Queued q(Queued::Scroll);
+  q.value = notches;
+  S().queue.push_back(q);
+}
+
 void Input::FeedText(std::string_view utf8) {
   Queued q(Queued::Text);
   q.name = std::string(utf8);
@@ -299,6 +318,7 @@ void Input::BeginFrame() {
   s.mouseDown = {};
   s.mouseUp = {};
   s.text.clear();
+  s.scroll = 0.0f;
   s.pointerEvents.clear();
   std::erase_if(s.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

@@ -161,6 +161,12 @@ bool HandleSdlInputEvent(const SDL_Event& e, const SdlInputScreen& screen) {
                                Vec2(float(e.button.x) * ppp, float(e.button.y) * ppp));
       return true;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      const float notches = float(e.wheel.y);
+      Input::FeedScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+      return true;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
       Input::FeedReleaseAll();

@@ -16,6 +16,8 @@ class Joystick : public Selectable {
   float Horizontal() const { return value_.x; }
   float Vertical() const { return value_.y; }
   Vec2 value() const { return value_; }
+  // A finger (or the mouse) holds the stick.
+  bool held() const { return finger_ >= 0; }
   // Holds the stick at a value from code (scripts); clamped to the unit circle.
   // (0, 0) lets it go.
   void SetValue(Vec2 v);

@@ -8,6 +8,7 @@
 
 #include "bike/moto_controller.h"
 #include "controls/bike_camera.h"
+#include "controls/key_fingers.h"
 #include "controls/keyboard_hand_over.h"
 #include "controls/mobile_controller.h"
 #include "controls/touch_relay.h"
@@ -211,6 +212,16 @@ void AddControlsAndHud(Scene& scene) {
     c->droneButtons.push_back(g->gameObject());
   drone->SetActive(false);
 
+  // The list of keys, over everything, shown and hidden by F1; touches pass through it.
+  Image* help = ui::CreateImage(root, "helpOverlay", {0.03f, 0.04f, 0.06f, 0.86f});
+  help->raycastTarget = false;
+  PlaceCentred(help, Vec2(0.5f), Vec2(0.0f), {1240.0f, 820.0f});
+  Text* helpText = ui::CreateText(help->gameObject(), "helpText", KeyHelpText(), 34.0f, kLabel);
+  helpText->alignment = Text::Align::TopLeft;
+  helpText->richText = false;
+  helpText->GetComponent<RectTransform>()->Stretch(40, 30, 40, 30);
+  help->gameObject()->SetActive(false);
+
   // The stored layout's buttons from the start; the steps keep them matched afterwards.
   for (MobileButtonHandler* b : {c->left.get(), c->right.get(), c->wheelie.get()})
     b->gameObject()->SetActive(c->IsOnArrows);
@@ -222,7 +233,9 @@ void AddControlsAndHud(Scene& scene) {
   // What the buttons hold goes into the ridden bike's record, and its clutch and wheelie
   // label come back, even while the keyboard rides.
   root->AddComponent<TouchRelay>();
-  // Riding from the keyboard: the touch controls step aside and the keyboard drives.
+  // A desktop's keys press the controls as fingers, the wheel zooms, F1 shows the keys.
+  root->AddComponent<KeyFingers>()->helpOverlay = help->gameObject();
+  // The engine note hears the throttle key; with the controls off, the keyboard rides.
   root->AddComponent<KeyboardHandOver>();
   // Until riders exist, a stand-in seats the player on the bike the scene spawns.
   root->AddComponent<SeatedRider>();

@@ -1,0 +1,170 @@
+#include "controls/key_fingers.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "controls/bike_camera.h"
+#include "controls/mobile_controller.h"
+#include "platform/input.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace rs {
+
+namespace {
+
+using Kind = KeyBinding::Kind;
+
+// The first active object with one of these names.
+GameObject* FirstActive(Scene& scene, const char* const (&names)[4]) {
+  for (const char* n : names)
+    if (n)
+      if (GameObject* o = scene.FindObject(n)) return o;
+  return nullptr;
+}
+
+bool Down(const KeyBinding& b) {
+  for (const char* k : b.keys)
+    if (k && Input::GetKeyDown(k)) return true;
+  return false;
+}
+bool Held(const KeyBinding& b) {
+  for (const char* k : b.keys)
+    if (k && Input::GetKey(k)) return true;
+  return false;
+}
+
+}  // namespace
+
+const std::vector<KeyBinding>& KeyBindings() {
+  static const std::vector<KeyBinding> bindings = {
+      {{"w", "up"}, {"forward"}, Kind::Hold, "acelerar"},
+      {{"s", "down"}, {"backward"}, Kind::Hold, "frear; parado, dar ré"},
+      {{"space"}, {"wheelie"}, Kind::Lift, "puxar o guidão: levanta e segura o grau"},
+      {{"e"}, {"Cluth"}, Kind::Hold, "embreagem"},
+      {{"q"}, {"burnout"}, Kind::Hold, "burnout"},
+      {{"x"}, {"handbrake"}, Kind::Hold, "freio de mão (carro)"},
+      {{"m"}, {"engineButton"}, Kind::Tap, "ligar e desligar o motor"},
+      {{"c"}, {"cameraButton"}, Kind::Tap, "trocar a câmera"},
+      {{"f"},
+       {"enterMotoButton", "exitMotoButton", "enterCarButton", "exitCarButton"},
+       Kind::Tap,
+       "subir e descer da moto, entrar e sair do carro"},
+      {{"r"}, {"buttonRagdoll"}, Kind::Tap, "levantar depois de uma queda"},
+      {{"t"}, {"buttonToglleManobra"}, Kind::Tap, "abrir e fechar as manobras"},
+      {{"1"}, {"manobra1"}, Kind::Tap, "manobra 1"},
+      {{"2"}, {"manobra2"}, Kind::Tap, "manobra 2"},
+      {{"3"}, {"manobra3"}, Kind::Tap, "manobra 3"},
+      {{"l"},
+       {"buttonPutMotoInTrailer", "buttonUnPutMotoInTrailer"},
+       Kind::Tap,
+       "carregar e descarregar a moto no reboque"},
+      {{"k"},
+       {"buttonAttachTrailer", "buttonDittachTrailer"},
+       Kind::Tap,
+       "engatar e soltar o reboque"},
+  };
+  return bindings;
+}
+
+std::string KeyHelpText() {
+  std::string out = "Teclado e mouse\n";
+  for (const KeyBinding& b : KeyBindings()) {
+    std::string keys;
+    for (const char* k : b.keys)
+      if (k) keys += (keys.empty() ? "" : " / ") + std::string(k);
+    out += keys + ": " + b.help + "\n";
+  }
+  out +=
+      "a, d / setas: virar e inclinar\n"
+      "shift esquerdo: pedir o grau (sem puxar)\n"
+      "mouse: um dedo nos controles; arrastar a tela gira a câmera\n"
+      "roda do mouse: zoom\n"
+      "f11: tela cheia    f1: esta ajuda";
+  return out;
+}
+
+void KeyFingers::OnDisable() {
+  // Fingers lift when the controls go away.
+  if (Scene* scene = gameObject()->scene(); scene && Scene::Active() == scene) {
+    UiSystem& ui = UiSystem::Of(*scene);
+    for (size_t i = 0; i < KeyBindings().size(); ++i)
+      if (ui.Captured(kFirstKeyFinger + int(i))) ui.PointerUp(kFirstKeyFinger + int(i));
+  }
+  pull_ = 0.0f;
+  pulling_ = liftOnButton_ = false;
+}
+
+void KeyFingers::Press(size_t index, bool down) {
+  Scene& scene = *gameObject()->scene();
+  UiSystem& ui = UiSystem::Of(scene);
+  const int finger = kFirstKeyFinger + int(index);
+  const KeyBinding& b = KeyBindings()[index];
+  if (!down) {
+    if (ui.Captured(finger)) ui.ReleaseOver(finger);
+    return;
+  }
+  if (ui.Captured(finger)) return;
+  GameObject* target = FirstActive(scene, b.targets);
+  if (!target) return;
+  ui.PointerDown(finger, target);
+  if (b.kind == Kind::Tap) ui.ReleaseOver(finger);
+}
+
+void KeyFingers::PullStick(Joystick* stick, bool held, float dt) {
+  const float before = pull_;
+  pull_ = held ? std::min(1.0f, pull_ + pullRate * dt) : std::max(0.0f, pull_ - returnRate * dt);
+  if (!stick || stick->held()) {
+    // A finger (the mouse) on the stick has it; the key waits its turn.
+    pulling_ = false;
+    return;
+  }
+  // Written only while the key pulls or the stick comes back, so a script's or a finger's
+  // value is left alone otherwise.
+  if (pull_ > 0.0f || (before > 0.0f && pulling_)) {
+    stick->SetValue(Vec2(0.0f, -pull_));
+    pulling_ = pull_ > 0.0f;
+  }
+}
+
+void KeyFingers::Update() {
+  const float dt = Time::unscaledDeltaTime;
+  if (Input::GetKeyDown("f1") && helpOverlay) helpOverlay->SetActive(!helpOverlay->activeSelf());
+  if (Input::GetKeyDown("escape") && helpOverlay && helpOverlay->activeSelf())
+    helpOverlay->SetActive(false);
+
+  if (const float wheel = Input::mouseScrollDelta(); wheel != 0.0f && BikeCamera::instance)
+    BikeCamera::instance->Zoom(-wheel * zoomPerNotch);
+
+  Scene* scene = gameObject()->scene();
+  if (!scene) return;
+  // While a text field takes the keys, they type instead of pressing.
+  const bool typing = UiSystem::Of(*scene).focused() != nullptr;
+  MobileController* c = MobileController::instance;
+  const auto& bindings = KeyBindings();
+  for (size_t i = 0; i < bindings.size(); ++i) {
+    const KeyBinding& b = bindings[i];
+    const bool held = Held(b) && !typing;
+    if (b.kind == Kind::Lift) {
+      // On the wheelie button where it is shown (the arrows layout), else on the stick.
+      const bool button = c && c->wheelie && c->wheelie->gameObject()->activeInHierarchy();
+      if (Down(b) && !typing) liftOnButton_ = button;
+      if (liftOnButton_) {
+        Press(i, held);
+        if (!held) liftOnButton_ = false;
+        PullStick(c ? c->analog.get() : nullptr, false, dt);
+      } else {
+        PullStick(c ? c->analog.get() : nullptr, held, dt);
+      }
+      continue;
+    }
+    if (b.kind == Kind::Tap) {
+      if (Down(b) && !typing) Press(i, true);
+      continue;
+    }
+    if (held != (UiSystem::Of(*scene).Captured(kFirstKeyFinger + int(i)) != nullptr))
+      Press(i, held);
+  }
+}
+
+}  // namespace rs
