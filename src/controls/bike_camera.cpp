@@ -177,8 +177,11 @@ Vec3 BikeCamera::GetCameraPositionWithCollision(Vec3 targetPos, Vec3 desiredCamP
     reach = hit.distance;
   // A sweep that starts a hair inside a face can miss it; the plain ray along the way does
   // not, and keeps the camera on this side of it.
-  if (Physics::Raycast(targetPos, dir, hit, reach, collisionLayers, QueryTriggers::Ignore))
-    reach = std::max(0.0f, hit.distance - radius);
+  if (Physics::Raycast(targetPos, dir, hit, reach, collisionLayers, QueryTriggers::Ignore)) {
+    // Back off along the ray until the face is a radius away, however slanted the ray.
+    const float slant = std::max(std::fabs(glm::dot(dir, hit.normal)), 0.2f);
+    reach = std::max(0.0f, hit.distance - radius / slant);
+  }
   // Pulled in along the cast to where the sphere first touches: clear of that face, and of
   // any other the way back would have passed (a corner, the wall beside a scraping bike).
   return reach < length ? targetPos + dir * reach : desiredCamPos;

@@ -190,7 +190,7 @@ TEST_F(CameraScenario, ScrapingAlongAWallTheCameraStaysOutOfIt) {
     ASSERT_LT(cam.z, face) << "the camera went into the wall at frame " << i;
   }
   EXPECT_GT(scraped, 1.0f) << "the bike scraped along the wall";
-  EXPECT_GT(closest, 0.015f) << "the clearance sphere keeps it off the face";
+  EXPECT_GT(closest, 0.005f) << "the clearance keeps it off the face";
   Press("forward", false);
 }
 

@@ -106,9 +106,12 @@ void AddTownColliders(Scene& scene, GameObject* root, GameObject* gateRails,
                       const TownLayout& town) {
   // The plain: flat tiles at y = 0, a little wider than the town. Triangles rather than one
   // huge box: ray casts against a box of a kilometre and more miss or return a wrong normal.
+  // Few and large: a wheel at speed still gets a kick where it crosses an edge between two
+  // triangles (every 40 m, the fast bikes were thrown off the avenue), and the ray casts
+  // against a triangle are exact at any size.
   {
     Solid plain;
-    plain.Flat(town.worldMin - Vec2(40.0f), town.worldMax + Vec2(40.0f), 40.0f);
+    plain.Flat(town.worldMin - Vec2(40.0f), town.worldMax + Vec2(40.0f), 440.0f);
     plain.AddTo(scene, root, "GroundCollider");
   }
   // The hill, in the same cells as its look so the wheels meet what the eye sees.

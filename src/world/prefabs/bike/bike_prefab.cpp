@@ -1,5 +1,6 @@
 #include "world/prefabs/bike/bike_prefab.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bike/moto_controller.h"
@@ -140,6 +141,12 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   sound->engineAS = AddSource(root, clips.bikeEngine, true, 0.0f);
   sound->startEngineAS = AddSource(root, clips.starter, false, 1.0f);
   sound->engineRPM = t.engineRPM;
+  // The limiter cuts a little under the pitch that revving against the clutch climbs to with
+  // this many gears (0.3 a gear + 1.3, at most 3), so every bike held on the clutch stutters
+  // on it: 2.9 and 2.5 from six gears up, lower for fewer.
+  const float revving = std::min(3.0f, 0.3f * float(t.gears) + 1.3f);
+  sound->voiceSettings.revLimitPitch = std::min(2.9f, revving - 0.1f);
+  sound->voiceSettings.revDropPitch = sound->voiceSettings.revLimitPitch - 0.4f;
 
   auto* moto = root->AddComponent<MotoController>();
   moto->catalogueIndex = index;
