@@ -1,6 +1,7 @@
 #include "controls/key_fingers.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "controls/bike_camera.h"
@@ -32,6 +33,14 @@ bool Held(const KeyBinding& b) {
   for (const char* k : b.keys)
     if (k && Input::GetKey(k)) return true;
   return false;
+}
+
+// A key as the list of keys shows it.
+std::string KeyLabel(std::string_view key) {
+  if (key == "up") return "↑";
+  if (key == "down") return "↓";
+  if (key == "space") return "espaço";
+  return std::string(key);
 }
 
 }  // namespace
@@ -72,11 +81,11 @@ std::string KeyHelpText() {
   for (const KeyBinding& b : KeyBindings()) {
     std::string keys;
     for (const char* k : b.keys)
-      if (k) keys += (keys.empty() ? "" : " / ") + std::string(k);
+      if (k) keys += (keys.empty() ? "" : " / ") + KeyLabel(k);
     out += keys + ": " + b.help + "\n";
   }
   out +=
-      "a, d / setas: virar e inclinar\n"
+      "a, d / ← →: virar e inclinar\n"
       "shift esquerdo: pedir o grau (sem puxar)\n"
       "mouse: um dedo nos controles; arrastar a tela gira a câmera\n"
       "roda do mouse: zoom\n"
