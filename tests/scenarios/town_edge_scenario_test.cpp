@@ -7,11 +7,13 @@
 #include <string>
 
 #include "bike/moto_controller.h"
+#include "character/third_person_controller.h"
 #include "controls/mobile_controller.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "support/game_session_test.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/character/character_prefab.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -74,6 +76,24 @@ TEST_F(TownEdgeScenario, ABikeOutOfTheTownIsBackOnARoadWithinThreeSeconds) {
     // And it stays there: no second fall, no bounce out again.
     Run(1.0f);
     EXPECT_TRUE(OnARoad()) << c.what;
+  }
+}
+
+// A rider on foot who ends up outside the town or under its ground is put back on a road
+// too, standing.
+TEST_F(TownEdgeScenario, ARiderOutOfTheTownIsBackOnARoad) {
+  const TownLayout& town = Town();
+  ThirdPersonController* rider = BuildCharacter(*Scene::Active(), Vec3(0.0f, 0.2f, -5.0f), 90.0f);
+  ASSERT_NE(rider, nullptr);
+  Run(0.5f);
+  for (Vec3 at : {Vec3(town.worldMax.x + 20.0f, -2.0f, 30.0f), Vec3(-100.0f, -8.0f, 0.0f)}) {
+    rider->transform()->SetPosition(at);
+    Run(1.0f);
+    const Vec3 p = rider->transform()->position();
+    const RoadGraph::Place road = town.graph->NearestPlace(p);
+    EXPECT_LT(road.distance, 2.0f) << at.x << ", " << at.y;
+    EXPECT_GT(p.y, road.point.y - 0.5f) << at.x << ", " << at.y;
+    EXPECT_GT(rider->transform()->up().y, 0.9f);
   }
 }
 
