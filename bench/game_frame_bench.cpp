@@ -3,10 +3,12 @@
 //    once the first wheelie, gear change, skid, crash and save have each happened (what a
 //    first time makes, a sound's buffer or a saved key, is made once and kept);
 //  - BM_ParkedGameFrame: the same town with nobody riding, 1,000 frames from 25 s in.
-// Every heap allocation on the game's thread is counted. The store's save (a write to the
-// disk at most every few seconds while something changed) is counted apart: "store_saves"
-// and "allocs_per_save"; "allocs_per_frame" is every other frame's, and the run fails unless
-// it is 0. RS_ALLOC_TRACE=N prints the call stacks of the first N allocations counted.
+// The player has played before: the save already holds money.
+// Every heap allocation on the game's thread is counted ("allocs_per_frame"; the run fails
+// unless it is 0). The store's save, a write to the disk at most every few seconds while
+// something changed, is counted apart: the benchmark saves after every frame that changed
+// something, outside the frame, and reports "store_saves" and "allocs_per_save".
+// RS_ALLOC_TRACE=N prints the call stacks of the first N allocations counted.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -62,6 +64,12 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
   o.sceneSet = true;
   o.dataDir = (dir / "data").string();
   o.seconds = 600.0;
+  {
+    std::filesystem::create_directories(dir / "data");
+    auto store = rs::KeyValueStore::Open((dir / "data" / "save.db").string());
+    store->SetInt("Money", 1000);
+    store->Save();
+  }
   if (ridden) {
     std::ofstream(dir / "ride.txt") << kRideScript;
     o.script = (dir / "ride.txt").string();
@@ -77,17 +85,22 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
     }
     for (int i = 0; i < kWarmUpFrames; ++i) session.Step(kFrame);
     for (auto _ : state) {
-      const bool pending = rs::KeyValueStore::Get().hasPending();
       alloc_count::count = 0;
       alloc_count::counting = true;
       const bool running = session.Step(kFrame);
       alloc_count::counting = false;
-      if (pending && !rs::KeyValueStore::Get().hasPending()) {
+      allocs += alloc_count::count;
+      framesAllocating += alloc_count::count > 0;
+      rs::KeyValueStore& store = rs::KeyValueStore::Get();
+      if (store.hasPending()) {
+        alloc_count::count = 0;
+        alloc_count::counting = true;
+        alloc_count::traced = false;
+        store.Save();
+        alloc_count::traced = true;
+        alloc_count::counting = false;
         ++saves;
         saveAllocs += alloc_count::count;
-      } else {
-        allocs += alloc_count::count;
-        framesAllocating += alloc_count::count > 0;
       }
       if (!running) {
         state.SkipWithError("the session stopped early");

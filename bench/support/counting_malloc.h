@@ -29,6 +29,7 @@ namespace alloc_count {
 inline thread_local bool counting = false;
 inline thread_local long count = 0;
 inline thread_local bool inTrace = false;
+inline thread_local bool traced = true;  // off: counted but not traced
 inline long traceLeft = -1;  // -1: not read from the environment yet
 
 inline void Trace() {
@@ -36,7 +37,7 @@ inline void Trace() {
     const char* n = getenv("RS_ALLOC_TRACE");
     traceLeft = n ? atol(n) : 0;
   }
-  if (traceLeft == 0 || inTrace) return;
+  if (traceLeft == 0 || inTrace || !traced) return;
   --traceLeft;
   inTrace = true;  // backtrace may allocate the first time it runs
   void* frames[24];

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace rs {
 
@@ -76,6 +77,8 @@ class KeyValueStore {
   enum class Access { Write, Read, ReadAlone };
   Failure Connect(Access access, bool readRows);
   bool Write();
+  void MarkPending(const std::string& key, const Value& value);
+  void ClearPending();
   void SaveFailed(const std::string& why);
   std::string path_;
   std::string setAside_;
@@ -86,6 +89,7 @@ class KeyValueStore {
   std::unique_ptr<Db> db_;
   std::map<std::string, Value> values_;
   std::map<std::string, Value> pending_;
+  std::vector<std::map<std::string, Value>::node_type> spareNodes_;  // saved entries, reused
   mutable std::set<std::string> warned_;  // keys whose type mismatch was already logged
   double lastFlush_ = 0.0;
 };

@@ -197,7 +197,12 @@ void AudioSource::Sync(Vec3 listenerPosition, Quat listenerRotation) {
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   if (restart || state == AL_INITIAL) {
     alSourceStop(source_);
-    alSourcei(source_, AL_BUFFER, ALint(clip_->deviceBuffer()));
+    // Binding the buffer again rebuilds the mixer's queue (an allocation); a restart of the
+    // same clip keeps it.
+    ALint bound = 0;
+    alGetSourcei(source_, AL_BUFFER, &bound);
+    if (bound != ALint(clip_->deviceBuffer()))
+      alSourcei(source_, AL_BUFFER, ALint(clip_->deviceBuffer()));
     alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source_, AL_SEC_OFFSET, time_);
     alSourcePlay(source_);

@@ -298,14 +298,36 @@ std::string KeyValueStore::GetString(const std::string& key,
 
 void KeyValueStore::SetInt(const std::string& key, int32_t value) {
   values_[key] = value;
-  pending_[key] = value;
+  MarkPending(key, value);
   warned_.erase(key);
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
-  pending_[key] = value;
+  MarkPending(key, value);
   warned_.erase(key);
+}
+
+// Pending entries reuse the nodes of those already saved, so a value changed every few
+// seconds (the money, as wheelies pay) allocates nothing once its key has been saved once.
+void KeyValueStore::MarkPending(const std::string& key, const Value& value) {
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    it->second = value;
+    return;
+  }
+  if (spareNodes_.empty()) {
+    pending_.emplace(key, value);
+    return;
+  }
+  auto node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  pending_.insert(std::move(node));
+}
+
+void KeyValueStore::ClearPending() {
+  while (!pending_.empty()) spareNodes_.push_back(pending_.extract(pending_.begin()));
 }
 
 void KeyValueStore::SaveFailed(const std::string& why) {
@@ -319,7 +341,7 @@ bool KeyValueStore::Save() {
   if (pending_.empty()) return true;
   switch (state_) {
     case FileState::MemoryOnly:
-      pending_.clear();
+      ClearPending();
       return true;
     case FileState::Saving:
       break;
@@ -336,7 +358,7 @@ bool KeyValueStore::Save() {
   if (!Write()) return false;
   if (saveFailing_) Log::Info("saving '" + path_ + "' works again");
   saveFailing_ = false;
-  pending_.clear();
+  ClearPending();
   return true;
 }
 
