@@ -98,8 +98,6 @@ int Session::Start() {
     return 2;
   }
   scenes.LoadNow(options_.scene);
-  // Room for every frame's cost up front (up to ten minutes), so frames do not grow it.
-  costs_.reserve(size_t(std::min(runSeconds_, 600.0) / std::max(options_.frameDt, 1e-3f)) + 1);
   if (options_.demo) {
     demo_ = std::make_unique<DemoReporter>();
     moneyAtStart_ = KeyValueStore::Get().GetInt("Money", 0);
@@ -143,7 +141,7 @@ bool Session::Step(float dt) {
   const auto t0 = std::chrono::steady_clock::now();
   loop_->Frame(dt);
   const auto t1 = std::chrono::steady_clock::now();
-  costs_.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  costs_.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
   if (demo_) demo_->Observe(Time::time);
   store_->FlushIfDue(Time::realtimeSinceStartup);
   return true;
@@ -174,22 +172,18 @@ int RunSession(Session& session) {
 int Session::Finish() {
   if (!options_.dump.empty() && !StateDump::Get().Write(options_.dump).empty() && exitCode_ == 0)
     exitCode_ = 1;
-  if (options_.stats && !costs_.empty()) {
-    std::vector<double> sorted = costs_;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const double p99 = sorted[std::min(sorted.size() - 1, size_t(sorted.size() * 0.99))];
+  if (options_.stats && costs_.count() > 0) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("frames: %zu\n", costs_.size());
-    std::printf("frame cost median: %.3f ms\n", median);
-    std::printf("frame cost p99: %.3f ms\n", p99);
+    std::printf("frames: %zu\n", costs_.count());
+    std::printf("frame cost median: %.3f ms\n", costs_.Percentile(0.5));
+    std::printf("frame cost p99: %.3f ms\n", costs_.Percentile(0.99));
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
   }
   if (options_.demo) {
     Scene* scene = Scene::Active();
     std::printf("demo: %zu frames, %.2f s of game time in scene '%s', %zu objects, money R$ %s\n",
-                costs_.size(), Time::time, scene ? scene->name().c_str() : "none",
+                costs_.count(), Time::time, scene ? scene->name().c_str() : "none",
                 scene ? scene->objects().size() : size_t(0),
                 FormatMoney(KeyValueStore::Get().GetInt("Money", 0)).c_str());
     if (demo_) demo_->PrintSummary(moneyAtStart_, KeyValueStore::Get().GetInt("Money", 0));

@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "core/cost_histogram.h"
 
 namespace rs {
 
@@ -39,8 +40,8 @@ class Session {
   const Options& options() const { return options_; }
   double runSeconds() const { return runSeconds_; }
   FrameLoop& loop() { return *loop_; }
-  // Frame costs so far in milliseconds.
-  const std::vector<double>& frameCosts() const { return costs_; }
+  // Frame costs so far in milliseconds (bounded however long the run).
+  const CostHistogram& frameCosts() const { return costs_; }
 
  private:
   Options options_;
@@ -49,7 +50,7 @@ class Session {
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<DemoReporter> demo_;
   int moneyAtStart_ = 0;
-  std::vector<double> costs_;
+  CostHistogram costs_;
   // How long the run lasts: --seconds, else the script's end and one second, else the
   // headless default; a windowed game with neither runs until the player quits.
   static constexpr double kHeadlessSeconds = 10.0;

@@ -8,6 +8,7 @@
 
 #include "app/session.h"
 #include "app/window_loop.h"
+#include "core/cost_histogram.h"
 #include "core/log.h"
 #include "platform/audio/audio_device.h"
 #include "platform/frame.h"
@@ -82,7 +83,7 @@ int RunWindowed(Session& session) {
   // The display gone for good: no frame can follow, so what was earned is saved now.
   SetDisplayLostHandler([] { KeyValueStore::Get().Save(); });
 
-  std::vector<double> renderCosts, outsideDriver, renderOutsideDriver;
+  CostHistogram renderCosts, outsideDriver, renderOutsideDriver;
   auto last = std::chrono::steady_clock::now();
   float dt = options.frameDt;
   for (;;) {
@@ -90,11 +91,11 @@ int RunWindowed(Session& session) {
     if (window->quitRequested()) break;
     Canvas::SetScreenSize(window->pixelWidth(), window->pixelHeight());
     if (!session.Step(dt)) break;
-    renderCosts.push_back(renderer->stats().milliseconds);
+    renderCosts.Add(renderer->stats().milliseconds);
     // The whole frame's CPU time (game and renderer) less the time inside GL calls.
     const RenderStats& drawn = renderer->stats();
-    outsideDriver.push_back(session.frameCosts().back() - drawn.driverMilliseconds);
-    renderOutsideDriver.push_back(drawn.milliseconds - drawn.driverMilliseconds);
+    outsideDriver.Add(session.frameCosts().last() - drawn.driverMilliseconds);
+    renderOutsideDriver.Add(drawn.milliseconds - drawn.driverMilliseconds);
     window->Present();
     const auto now = std::chrono::steady_clock::now();
     if (!scripted) dt = std::chrono::duration<float>(now - last).count();
@@ -111,15 +112,13 @@ int RunWindowed(Session& session) {
   }
   const RenderStats stats = RenderStats::last();
   const int finished = session.Finish();
-  if (options.stats && !renderCosts.empty()) {
-    std::sort(renderCosts.begin(), renderCosts.end());
+  if (options.stats && renderCosts.count() > 0) {
     std::printf("draw calls: %d\n", stats.drawCalls);
     std::printf("triangles: %zu\n", stats.triangles);
-    std::printf("render cost median: %.3f ms\n", renderCosts[renderCosts.size() / 2]);
-    for (auto* v : {&outsideDriver, &renderOutsideDriver}) std::sort(v->begin(), v->end());
-    std::printf("CPU time outside GL median: %.3f ms\n", outsideDriver[outsideDriver.size() / 2]);
+    std::printf("render cost median: %.3f ms\n", renderCosts.Percentile(0.5));
+    std::printf("CPU time outside GL median: %.3f ms\n", outsideDriver.Percentile(0.5));
     std::printf("renderer CPU time outside GL median: %.3f ms\n",
-                renderOutsideDriver[renderOutsideDriver.size() / 2]);
+                renderOutsideDriver.Percentile(0.5));
     std::printf("render size: %dx%d\n", window->pixelWidth(), window->pixelHeight());
   }
   SetDisplayLostHandler(nullptr);

@@ -29,8 +29,12 @@ class Log {
   static void Clear();
   // Printing to stderr can be turned off (tests that expect errors keep their output quiet).
   static void SetEcho(bool echo);
-  // Lines beyond this many are dropped from the front.
+  // Beyond this many lines, or this many bytes of text, the oldest tenth is dropped, so a
+  // run of any length keeps a bounded log. A kept line longer than kMaxLineBytes is cut
+  // there (stderr still gets it whole).
   static constexpr std::size_t kMaxKept = 20000;
+  static constexpr std::size_t kMaxKeptBytes = 2u << 20;
+  static constexpr std::size_t kMaxLineBytes = 4096;
 };
 
 }  // namespace rs

@@ -1,0 +1,54 @@
+#pragma once
+// What the soak watches while the monkey plays: poses that stop being numbers, states the
+// player could not leave, and memory that keeps growing.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/math.h"
+
+namespace rs {
+
+class GameObject;
+class Scene;
+
+class SoakWatch {
+ public:
+  // How long a state may last before it counts as one the player cannot leave (s of real
+  // time): no control to touch, an ad that cannot be closed, the rider fallen out of the town.
+  static constexpr double kStuckAfter = 30.0;
+
+  // Looks at the scene at real time `now` (s) and game time `gameTime` (s).
+  void Check(Scene& scene, double now, double gameTime);
+  // Memory in use now: bytes handed out by malloc, and the resident set.
+  static double HeapMB();
+  static double ResidentMB();
+
+  // One line per fault found, first of each kind with the object it was seen on.
+  const std::vector<std::string>& faults() const { return faults_; }
+  int64_t checks() const { return checks_; }
+  // How far the bikes went between them (m), to show the monkey really rode about.
+  double travelled() const { return travelled_; }
+  // Heap growth from the first sample taken after `warmUp` s of game time to the last one,
+  // scaled to an hour of game time (MB per game hour); 0 before two samples.
+  double HeapGrowthPerHour() const;
+  double heapAtStart() const { return heapStart_; }
+  double heapAtEnd() const { return heapEnd_; }
+  double warmUp = 120.0;  // s of game time before the first memory sample
+
+ private:
+  void Fault(const std::string& kind, const std::string& what);
+  void Stuck(const std::string& kind, bool now, double t, double& since, const std::string& what);
+
+  std::vector<std::string> faults_;
+  std::vector<std::string> kinds_;  // kinds already reported
+  int64_t checks_ = 0;
+  double travelled_ = 0.0;
+  std::map<const GameObject*, Vec3> bikeAt_;
+  double noControlsSince_ = -1.0, adStuckSince_ = -1.0, fallenSince_ = -1.0;
+  double heapStart_ = 0.0, heapEnd_ = 0.0, sampleStart_ = -1.0, sampleEnd_ = -1.0;
+};
+
+}  // namespace rs
