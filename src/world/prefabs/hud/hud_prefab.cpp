@@ -215,8 +215,8 @@ void AddControlsAndHud(Scene& scene) {
   // The list of keys, over everything, shown and hidden by F1; touches pass through it.
   Image* help = ui::CreateImage(root, "helpOverlay", {0.03f, 0.04f, 0.06f, 0.86f});
   help->raycastTarget = false;
-  PlaceCentred(help, Vec2(0.5f), Vec2(0.0f), {1240.0f, 820.0f});
-  Text* helpText = ui::CreateText(help->gameObject(), "helpText", KeyHelpText(), 34.0f, kLabel);
+  PlaceCentred(help, Vec2(0.5f), Vec2(0.0f, -10.0f), {1240.0f, 780.0f});  // below the top row
+  Text* helpText = ui::CreateText(help->gameObject(), "helpText", KeyHelpText(), 36.0f, kLabel);
   helpText->alignment = Text::Align::TopLeft;
   helpText->richText = false;
   helpText->GetComponent<RectTransform>()->Stretch(40, 30, 40, 30);
