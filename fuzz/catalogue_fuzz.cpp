@@ -1,23 +1,14 @@
 // Any text as assets/catalogue.json: the reader either refuses it with a reason or gives
-// bikes with finite tuning.
-#include <cmath>
+// bikes whose tuning lies in the plausible ranges, so the physics never meets a wild value.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "catalogue/bike_catalogue.h"
 #include "fuzz_check.h"
 
-namespace {
-
-bool Finite(rs::Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
-
 using rs::fuzz::Check;
+using rs::fuzz::Within;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const rs::BikeCatalogue c =
@@ -28,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const rs::BikeEntry& b : c.bikes) {
     const rs::BikeTuning& t = b.tuning;
-    Check(t.gears >= 1);
-    Check(std::isfinite(t.topSpeed) && std::isfinite(t.mass) && Finite(t.centerOfMassOffset));
+    Check(t.gears >= 1 && t.gears <= 10 && b.price >= 0);
+    Check(Within(t.topSpeed, 1, 500) && Within(t.mass, 20, 2000));
+    for (int i = 0; i < 3; ++i) Check(Within(t.centerOfMassOffset[i], -2, 2));
+    Check(Within(t.suspension.frontSpring, 0, 1e6) && Within(t.fFriction.x, 0, 10));
   }
   return 0;
 }

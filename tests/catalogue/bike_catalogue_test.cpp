@@ -95,6 +95,44 @@ TEST(BikeCatalogue, BadEntriesAreRejectedWithTheFieldNamed) {
   }
 }
 
+// Values no bike could have are refused, naming the bike and the field, before they reach
+// the physics (a centre of mass 9.2e18 m away once gave a bike of NaNs).
+TEST(BikeCatalogue, ImplausibleTuningIsRefusedNamingTheBikeAndTheField) {
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* error;  // what follows 'bike 0 "Teste": '
+  };
+  const Case cases[] = {
+      {"centerOfMassOffset", "[0, 0, -9.2e18]",
+       "\"centerOfMassOffset\" (number 3) must be from -2 to 2 m, not -9.2e+18"},
+      {"mass", "1e30", "\"mass\" must be from 20 to 2000 kg, not 1e+30"},
+      {"mass", "5", "\"mass\" must be from 20 to 2000 kg, not 5"},
+      {"topSpeed", "1e9", "\"topSpeed\" must be from 1 to 500 speed units (m/s x 2.5), not 1e+09"},
+      {"gears", "1000", "\"gears\" must be a whole number from 1 to 10, not 1000"},
+      {"price", "1e20", "\"price\" must be a whole number from 0 to 1e+08 reais, not 1e+20"},
+      {"reversingSpeed", "-1", "\"reversingSpeed\" must be from 0 to 20 m/s, not -1"},
+      {"fFriction", "[1, -1]", "\"fFriction\" (number 2) must be from 0 to 10, not -1"},
+      {"frontSpring", "1e12", "\"frontSpring\" must be from 0 to 1e+06 N/m, not 1e+12"},
+      {"wheelieAngularMultiplier", "-4",
+       "\"wheelieAngularMultiplier\" must be from 0 to 1000, not -4"},
+      {"primary", "[2, 0, 0]", "\"primary\" (number 1) must be from 0 to 1, not 2"},
+      {"accelerationCurve", "[[0, 1e9]]",
+       "\"accelerationCurve\" key 1 value must be from 0 to 20000 N, not 1e+09"},
+      {"leanCurve", "[[-5, 0]]", "\"leanCurve\" key 1 time must be from -1 to 1, not -5"},
+      {"steerAngle", "[[0, 30], [0, 20]]",
+       "\"steerAngle\" key 2 comes at or before the key ahead of it; keys go in order of time"},
+      {"style", "\"hover\"",
+       "\"style\" must be street, naked, trail, sport, scooter or chopper, not \"hover\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    const BikeCatalogue r = ParseBikeCatalogue(With(c.field, c.value));
+    EXPECT_TRUE(r.bikes.empty());
+    EXPECT_EQ(r.error, std::string("bike 0 \"Teste\": ") + c.error);
+  }
+}
+
 TEST(BikeCatalogue, CurvesRunStraightBetweenTheirPoints) {
   const KeyedCurve c = PolylineCurve({{-1, 800}, {0, 2400}, {1, 700}});
   EXPECT_NEAR(c.Evaluate(-0.5f), 1600.0f, 0.5f);
