@@ -30,7 +30,7 @@ inline thread_local bool counting = false;
 inline thread_local long count = 0;
 inline thread_local bool inTrace = false;
 inline thread_local bool traced = true;  // off: counted but not traced
-inline long traceLeft = -1;  // -1: not read from the environment yet
+inline long traceLeft = -1;              // -1: not read from the environment yet
 
 inline void Trace() {
   if (traceLeft < 0) {
