@@ -13,21 +13,15 @@
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
 #include "catalogue/bike_catalogue.h"
-#include "core/math.h"
 #include "platform/automation.h"
 #include "platform/scene.h"
+#include "support/avenue_ride.h"
 #include "support/game_session_test.h"
-#include "world/prefabs/bike/bike_prefab.h"
-#include "world/town/town.h"
 
 namespace rs {
 namespace {
 
 using testing_game::kFrame;
-
-// The avenue's west end, in its south lane, heading east.
-constexpr float kLaneZ = -2.0f;
-const SpawnSlot kAvenueStart{Vec3(-470.0f, 0.3f, kLaneZ), Vec3(0.0f, 90.0f, 0.0f)};
 
 class GearboxScenario : public testing_game::GameSessionTest,
                         public ::testing::WithParamInterface<int> {
@@ -35,24 +29,15 @@ class GearboxScenario : public testing_game::GameSessionTest,
   void Press(const std::string& name, bool down = true) {
     ASSERT_EQ(Automation().press(name, down), "") << name;
   }
-  // A rider who keeps the lane with small corrections, as a player holding it straight.
-  void KeepLane(const MotoController& bike) {
-    const float z = bike.transform()->position().z;
-    const float yawError = DeltaAngle(90.0f, bike.transform()->eulerAngles().y);
-    const float steer = std::clamp(0.03f * (z - kLaneZ) - 0.02f * yawError, -0.08f, 0.08f);
-    ASSERT_EQ(Automation().joystick(steer, 0.0f), "");
-  }
 };
 
 TEST_P(GearboxScenario, RevsOnTheLimiterAndClimbsToItsTopGear) {
   const int index = GetParam();
   SCOPED_TRACE(GameBikeCatalogue()[size_t(index)].name);
-  for (MotoController* m : Scene::Active()->FindObjectsOfType<MotoController>()) m->inMoto = false;
-  GameObject* spawned = SpawnBike(*Scene::Active(), index, kAvenueStart);
-  ASSERT_TRUE(spawned);
-  SeatRider(spawned);
-  MotoController& bike = *spawned->GetComponent<MotoController>();
-  const MotoSound& sound = *spawned->GetComponent<MotoSound>();
+  MotoController* ridden = testing_game::PutOnAvenue(index);
+  ASSERT_TRUE(ridden);
+  MotoController& bike = *ridden;
+  const MotoSound& sound = *bike.GetComponent<MotoSound>();
   Run(0.5f);
   ASSERT_EQ(Automation().tap("engineButton"), "");
   ASSERT_TRUE(RunUntil([&] { return bike.statusEngine; }, 3.0f));
@@ -79,7 +64,7 @@ TEST_P(GearboxScenario, RevsOnTheLimiterAndClimbsToItsTopGear) {
   float drivingPitch = 0.0f;
   bool cutsAtSpeed = false;
   for (float t = 0.0f; t < 45.0f && topGearSeconds < 6.0f; t += kFrame) {
-    KeepLane(bike);
+    testing_game::KeepLane(bike);
     Step();
     fastest = std::max(fastest, bike.speed);
     drivingPitch = std::max(drivingPitch, sound.voice.pitch);
