@@ -171,8 +171,18 @@ void KeyFingers::Update() {
       if (Down(b) && !typing) Press(i, true);
       continue;
     }
-    if (held != (UiSystem::Of(*scene).Captured(kFirstKeyFinger + int(i)) != nullptr))
-      Press(i, held);
+    const bool down = UiSystem::Of(*scene).Captured(kFirstKeyFinger + int(i)) != nullptr;
+    if (held && !down) {
+      // A key held while its button is hidden presses it once the button shows; the scene
+      // is searched for it a few times a second, not every frame.
+      retryIn_ -= dt;
+      if (Down(b) || retryIn_ <= 0.0f) {
+        Press(i, true);
+        retryIn_ = 0.25f;
+      }
+    } else if (!held && down) {
+      Press(i, false);
+    }
   }
 }
 

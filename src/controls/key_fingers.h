@@ -60,6 +60,7 @@ class KeyFingers : public Component {
   float pull_ = 0.0f;
   bool pulling_ = false;  // the stick is ours: last written by the lift key
   bool liftOnButton_ = false;
+  float retryIn_ = 0.0f;  // s until a held key looks again for its hidden button
 };
 
 }  // namespace rs
