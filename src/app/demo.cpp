@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bike/moto_controller.h"
+#include "character/third_person_controller.h"
 #include "controls/mobile_controller.h"
 #include "core/money.h"
 #include "platform/automation.h"
@@ -39,6 +40,13 @@ const MotoController* DemoReporter::Ridden() {
 }
 
 void DemoReporter::Observe(double gameTime) {
+  // The demo rides from its first frame: the rider takes the bike it stands beside at once.
+  if (!seated_) {
+    seated_ = true;
+    ThirdPersonController* rider = ThirdPersonController::instance;
+    if (MotoController* bike = rider && !rider->inMoto ? rider->ClosestBike() : nullptr)
+      rider->SeatOnBike(*bike);
+  }
   const MotoController* ridden = Ridden();
   if (!ridden || !ridden->inMoto) return;
   lastTime_ = gameTime;

@@ -30,6 +30,7 @@ class DemoReporter {
   double topSpeed_ = 0.0;
   int wheelies_ = 0;
   bool pulling_ = false;
+  bool seated_ = false;
 };
 
 }  // namespace rs

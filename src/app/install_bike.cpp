@@ -48,8 +48,7 @@ Json BikeDump(const MotoController& m) {
 
 }  // namespace
 
-// Start-up work of the bike subsystem: the bikes' dump list and, until the rider exists, the
-// player's seat.
+// Start-up work of the bike subsystem: the bikes' dump list.
 void InstallBike(Session& session) {
   (void)session;
   StateDump::Get().Add("bikes", [] {
@@ -58,22 +57,6 @@ void InstallBike(Session& session) {
       for (const MotoController* m : scene->FindObjectsOfType<MotoController>())
         list.push_back(BikeDump(*m));
     return list;
-  });
-  // The rider's own state comes with the character; until then a seated bike stands for it.
-  StateDump::Get().Add("player", [] {
-    bool inMoto = false;
-    Vec3 p(0.0f);
-    if (Scene* scene = Scene::Active())
-      for (const MotoController* m : scene->FindObjectsOfType<MotoController>())
-        if (m->inMoto) {
-          inMoto = true;
-          p = m->transform()->position();
-        }
-    return Json{{"position", ToJson(p.x, p.y, p.z)},
-                {"inMoto", inMoto},
-                {"inCarro", false},
-                {"ragdolled", false},
-                {"ragdolledTimes", 0}};
   });
 }
 

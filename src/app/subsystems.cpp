@@ -13,6 +13,7 @@ void InstallSubsystems(Session& session) {
   InstallAds(session);
   InstallTown(session);
   InstallBike(session);
+  InstallCharacter(session);
   InstallControls(session);
 }
 

@@ -63,7 +63,14 @@ void MotoController::FixedUpdate() {
     Park(false);
     return;
   }
-  // 6. The impact test comes with the rider's fall; until then a collision changes nothing.
+  // 6. The impact test: a sudden change of the body's own-frame velocity (a hard landing, a
+  // sharp turn at speed) throws the rider and ends the step.
+  const Vec3 previous = PrevVelocity;
+  PrevVelocity = local;
+  if (HardImpact(previous, local, speed)) {
+    if (riderFall) riderFall();
+    return;
+  }
   Gear();                                   // 7
   inputs.steerControls = Vec2(1.0f, 1.0f);  // 8
   WheelieDisplay();                         // 9
@@ -82,7 +89,6 @@ void MotoController::FixedUpdate() {
   Stoppie();                                 // 20
   Burnout();                                 // 21
   rb->SetAngularDrag(targetAngularDamping);  // 22
-  PrevVelocity = local;
 }
 
 void MotoController::Update() {
@@ -96,7 +102,13 @@ void MotoController::Report() {
   inputs.speed = speed;
 }
 
-void MotoController::OnCollisionEnter(const Collision&) {}
+// Every bike, ridden or not. The contact has already slowed the body by the time the collision
+// is reported, so the test reads the speed the body went into this step with (step 1).
+void MotoController::OnCollisionEnter(const Collision&) {
+  if (!CrashCollision(magnitude)) return;
+  if (riderFall) riderFall();
+  StartRoutine(RagdollTimer());
+}
 
 void MotoController::Steer() {
   const Vec3 e = transform()->eulerAngles();

@@ -89,6 +89,10 @@ class MotoController : public Component {
   float steerAxis = 0.0f;           // smoothed handlebar input
   float wheelieAngleGuidao = 0.0f;  // handlebar sign, -1 on a wheelie, 1 otherwise
 
+  // The rider's fall, called on a crash (the collision handler, the impact test). The rider
+  // installs it; with no rider in the scene it stays empty and a crash throws nobody.
+  static inline void (*riderFall)() = nullptr;
+
   // ---- life cycle ----
   void Awake() override;
   void Start() override;

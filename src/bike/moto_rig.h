@@ -7,9 +7,10 @@
 
 namespace rs {
 
-// Every bike ray sees every layer but the bikes' own (ignore-ray-cast) and no triggers, so a
-// trigger zone on the road never counts as ground.
-inline constexpr uint32_t kBikeRayMask = kAllLayers & ~LayerBit(kIgnoreRaycastLayer);
+// Every bike ray sees every layer but the bikes' own (ignore-ray-cast) and the rider's, and no
+// triggers, so neither a trigger zone on the road nor the seated rider's legs count as ground.
+inline constexpr uint32_t kBikeRayMask =
+    kAllLayers & ~LayerBit(kIgnoreRaycastLayer) & ~LayerBit(kCharacterLayer);
 
 inline bool BikeRay(Vec3 origin, Vec3 dir, float length, RaycastHit& hit) {
   return Physics::Raycast(origin, dir, hit, length, kBikeRayMask, QueryTriggers::Ignore);

@@ -27,4 +27,13 @@ float BurnoutTurnRate(float speed, float customSteerAxis) {
   return customSteerAxis * (55.0f - 20.0f * t) * 1.2f;
 }
 
+bool HardImpact(Vec3 previousLocal, Vec3 local, float speed) {
+  const Vec3 d = previousLocal - local;
+  return glm::dot(d, d) > 20.0f && speed > 10.0f;
+}
+
+bool CrashCollision(float metresPerSecond) {
+  return metresPerSecond * 3.6f > 25.0f;
+}
+
 }  // namespace rs

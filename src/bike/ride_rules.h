@@ -1,6 +1,8 @@
 #pragma once
 // The physics step's small formulas as plain functions, so each can be checked on its own.
 
+#include "core/math.h"
+
 namespace rs {
 
 // The body speed in m/s as the game shows and tests it: times multiplier (2.5), truncated
@@ -19,5 +21,11 @@ float CenterOfMassShift(float gearRatio, float customSteerAxis);
 // Degrees per second the burnout turns the bike about its pivot: 55 x 1.2 = 66 at full
 // steering up to speed 5, falling linearly to 42 at speed 50 and beyond.
 float BurnoutTurnRate(float speed, float customSteerAxis);
+
+// The impact test: the body-local velocity changed by more than sqrt(20) (about 4.47 m/s)
+// since the last ridden step, |prev - now|^2 > 20, while the bike's speed units are above 10.
+bool HardImpact(Vec3 previousLocal, Vec3 local, float speed);
+// A collision of the body throws the rider above 25 km/h (strictly).
+bool CrashCollision(float metresPerSecond);
 
 }  // namespace rs

@@ -36,10 +36,17 @@ void ThirdPersonController::Start() {
   camera->firstVisionPos = FirstVisionPos.get();
   camera->noOnFirstVision = NoOnFirstVision;
   instance = this;
+  // A bike's crash always throws the one character, ridden or not (a riderless bike hitting
+  // something at speed counts as another fall).
+  MotoController::riderFall = [] {
+    if (instance) instance->ActiveRagdollOnColision();
+  };
 }
 
 void ThirdPersonController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  MotoController::riderFall = nullptr;
 }
 
 void ThirdPersonController::FixedUpdate() {

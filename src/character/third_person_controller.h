@@ -108,6 +108,11 @@ class ThirdPersonController : public Component {
                     Transform* rightHint);
   void SetIKLeftHand();
   void SetIKRightHand();
+  // Seats the rider on a bike at once, as boarding ends: for a scene that starts with the
+  // rider riding (tests, the demo).
+  void SeatOnBike(MotoController& bike);
+  // The active bike nearest to the rider, or none (a scan of the scene).
+  MotoController* ClosestBike() const;
   Routine EnterBikeEnum();
   Routine ExitBikeEnum();
   Routine EnterCarEnum();
@@ -129,6 +134,8 @@ class ThirdPersonController : public Component {
   void SetManobra(int idManobra);
 
  private:
+  void TakeBike(MotoController& bike);
+  void HoldOnToBike();
   void CarDisplay();
   void BikeDisplay();
   void SetSpeedText(const std::string& text);

@@ -72,19 +72,71 @@ void ThirdPersonController::SetIKRightHand() {
 
 // ---- bikes ----
 
-void ThirdPersonController::EnterBike() {
-  MotoController* bike = nearestMoto.get();
-  if (!bike) throw MissingReference("EnterBike without a bike nearby");
-  Transform* bikeRoot = bike->transform()->Find("BikeRoot");
+// The camera, the bike's flag and the touch controls: what boarding does at once.
+void ThirdPersonController::TakeBike(MotoController& bike) {
+  Transform* bikeRoot = bike.transform()->Find("BikeRoot");
   if (!bikeRoot) throw MissingReference("the bike has no \"BikeRoot\" child");
   camera->target = bikeRoot;
   camera->height = 0.0f;
-  motoIn = bike;
+  motoIn = &bike;
+}
+
+void ThirdPersonController::EnterBike() {
+  MotoController* bike = nearestMoto.get();
+  if (!bike) throw MissingReference("EnterBike without a bike nearby");
+  TakeBike(*bike);
   StartRoutine(EnterBikeEnum());
   bike->inMoto = true;
   mobileController->enterMotoButton->SetActive(false);
   mobileController->ToggleButtonsActive(true, false);
-  mobileController->bikeInputs = &motoIn->inputs;
+  // The touch controls get the bike's record once the rider sits on it (EnterBikeEnum): they
+  // write a record whenever its bike is ridden, and the bike counts as ridden from now on,
+  // but it must not obey the player during the mount.
+}
+
+void ThirdPersonController::SeatOnBike(MotoController& bike) {
+  TakeBike(bike);
+  bike.inMoto = true;
+  mobileController->enterMotoButton->SetActive(false);
+  mobileController->ToggleButtonsActive(true, false);
+  mobileController->bikeInputs = &bike.inputs;
+  cc->SetEnabled(false);
+  Transform* self = transform();
+  self->SetParent(bike.GetComponent<ReferencesInVehicle>()->playerPosition.get(), false);
+  self->SetLocalPosition(Vec3(0.0f));
+  self->SetLocalRotation(kIdentity);
+  animator->SetBool("inMoto", true);
+  inMoto = true;
+  HoldOnToBike();
+}
+
+MotoController* ThirdPersonController::ClosestBike() const {
+  MotoController* nearest = nullptr;
+  float best = INFINITY;
+  for (MotoController* m : gameObject()->scene()->FindObjectsOfType<MotoController>()) {
+    const float d = glm::length(m->transform()->position() - transform()->position());
+    if (d < best) {
+      best = d;
+      nearest = m;
+    }
+  }
+  return nearest;
+}
+
+// The limbs take the bike's grips and pegs: the rig is rebuilt on them, and the right grip's
+// parent constraint (the throttle twist) is found with its resting offsets.
+void ThirdPersonController::HoldOnToBike() {
+  ReferencesInVehicle& refs = *motoIn->GetComponent<ReferencesInVehicle>();
+  SetIKTargets(refs.leftHand, refs.rightHand, refs.leftFoot, refs.rightFoot, refs.leftHint,
+               refs.rightHint);
+  rigBuilder->Build();
+  rig->SetEnabled(true);
+  Transform* grip = rightHandIK->target.get();
+  rightHandParentConstraint = grip ? grip->gameObject()->GetComponent<ParentConstraint>() : nullptr;
+  if (rightHandParentConstraint) {
+    startPosOffset = rightHandParentConstraint->GetTranslationOffset(0);
+    startRotOffset = rightHandParentConstraint->GetRotationOffset(0);
+  }
 }
 
 Routine ThirdPersonController::EnterBikeEnum() {
@@ -106,17 +158,11 @@ Routine ThirdPersonController::EnterBikeEnum() {
   rig->SetEnabled(false);
   co_await WaitSeconds(1.12f);
   inMoto = true;
+  mobileController->bikeInputs = &motoIn->inputs;
   SetIKTargets(refs.leftHand, refs.rightHand, refs.leftFoot, refs.rightFoot, refs.leftHint,
                refs.rightHint);
   co_await NextFrame();
-  rigBuilder->Build();
-  rig->SetEnabled(true);
-  Transform* grip = rightHandIK->target.get();
-  rightHandParentConstraint = grip ? grip->gameObject()->GetComponent<ParentConstraint>() : nullptr;
-  if (rightHandParentConstraint) {
-    startPosOffset = rightHandParentConstraint->GetTranslationOffset(0);
-    startRotOffset = rightHandParentConstraint->GetRotationOffset(0);
-  }
+  HoldOnToBike();
 }
 
 void ThirdPersonController::ExitBike() {

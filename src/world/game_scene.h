@@ -16,6 +16,8 @@ void AddCamera(Scene& scene);  // world/prefabs/camera
 void AddAdManager(Scene& scene);  // world/prefabs/ads
 // The bike templates and the bike the player starts on.
 void AddBikes(Scene& scene);  // world/prefabs/bike
+// The player's character, on foot beside the first bike.
+void AddCharacter(Scene& scene);  // world/prefabs/character
 // The developer scene: lit shapes, a shadowed floor and every interface control.
 void BuildSandbox(Scene& scene);  // world/sandbox/sandbox.cpp
 void AddSandboxUi(Scene& scene);  // world/sandbox/sandbox_ui.cpp

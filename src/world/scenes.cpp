@@ -19,6 +19,7 @@ void BuildGame(Scene& scene) {
   AddCamera(scene);
   AddAdManager(scene);
   AddBikes(scene);
+  AddCharacter(scene);
 }
 
 }  // namespace

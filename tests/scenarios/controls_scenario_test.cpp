@@ -19,6 +19,7 @@
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "support/seat_rider.h"
 #include "support/temp_dir_test.h"
 
 namespace rs {
@@ -62,6 +63,7 @@ class ControlsScenario : public testing_support::TempDirTest {
     session_ = std::make_unique<Session>(o);
     ASSERT_EQ(session_->Start(), 0);
     Run(kFrame);
+    testing_support::SeatRider();
   }
   void Run(float seconds) {
     for (int i = 0, n = std::max(1, int(std::lround(seconds / kFrame))); i < n; ++i)

@@ -88,11 +88,13 @@ class Determinism : public testing_support::TempDirTest {
     Session session(o);
     EXPECT_EQ(session.Start(), 0);
     Vec3 start{0.0f};
+    // The bike ridden from the first frame, followed to the end even if the rider comes off.
+    const MotoController* bike = nullptr;
     for (int frame = 1; frame <= kSeconds * 60; ++frame) {
       EXPECT_TRUE(session.Step(kFrame));
-      const MotoController* bike = nullptr;
-      for (const MotoController* m : Scene::Active()->ComponentsOfType<MotoController>())
-        if (m->inMoto) bike = m;
+      if (frame == 1)
+        for (const MotoController* m : Scene::Active()->ComponentsOfType<MotoController>())
+          if (m->inMoto) bike = m;
       if (frame == 1 && bike) start = bike->transform()->position();
       if (frame == kSeconds * 60 && bike)
         ride.travelled = glm::length(bike->transform()->position() - start);

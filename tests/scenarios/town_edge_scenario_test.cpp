@@ -21,9 +21,12 @@ namespace {
 
 class TownEdgeScenario : public testing_game::GameSessionTest {
  protected:
+  // The bike the rider sits on at the start, still followed once a crash throws the rider off.
   MotoController& Ridden() {
-    return *BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
+    if (!ridden_) ridden_ = BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
+    return *ridden_;
   }
+  MotoController* ridden_ = nullptr;
   // Sets the bike down at a place, heading and speed, as if it had been ridden there.
   void Place(Vec3 at, float yaw, float speed) {
     MotoController& bike = Ridden();

@@ -11,6 +11,7 @@
 
 #include "app/session.h"
 #include "bike/moto_controller.h"
+#include "character/third_person_controller.h"
 #include "controls/mobile_controller.h"
 #include "core/log.h"
 #include "platform/automation.h"
@@ -65,8 +66,10 @@ TEST_F(TownScenario, FirstBikeStandsAtSlotOneAndRidesEastOnTheLongStraight) {
 TEST_F(TownScenario, MinimapRouteToTheGarageFollowsTheRide) {
   Minimap* minimap = Scene::Active()->FindObjectOfType<Minimap>();
   ASSERT_NE(minimap, nullptr);
-  // With nobody on foot yet, the player the map follows is the ridden bike.
-  EXPECT_EQ(minimap->target.get(), Ridden().transform());
+  // The player the map follows is the rider, seated on the ridden bike.
+  ASSERT_NE(ThirdPersonController::instance, nullptr);
+  EXPECT_EQ(minimap->target.get(), ThirdPersonController::instance->transform());
+  EXPECT_LT(glm::distance(minimap->target->position(), Ridden().transform()->position()), 1.5f);
   minimap->SetDestination(town::kGarageSpot);
   minimap->StartRoute();
   Step();

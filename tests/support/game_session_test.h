@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "support/seat_rider.h"
 #include "support/temp_dir_test.h"
 
 namespace rs::testing_game {
@@ -30,6 +31,7 @@ class GameSessionTest : public testing_support::TempDirTest {
     session_ = std::make_unique<Session>(o);
     ASSERT_EQ(session_->Start(), 0);
     Step();  // the first frame: Start of every component
+    if (StartSeated()) testing_support::SeatRider();
   }
   void TearDown() override {
     if (session_) session_->Finish();
@@ -39,6 +41,9 @@ class GameSessionTest : public testing_support::TempDirTest {
 
   // Changes the options before the session starts.
   virtual void Configure(Options&) {}
+  // Whether the rider sits on the bike beside it from the first frame (the scene itself starts
+  // with the rider on foot).
+  virtual bool StartSeated() const { return true; }
   // Called after every frame a test runs.
   virtual void AfterStep() {}
 

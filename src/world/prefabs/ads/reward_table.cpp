@@ -1,5 +1,7 @@
 #include "world/prefabs/ads/reward_table.h"
 
+#include "character/third_person_controller.h"
+
 namespace rs {
 
 // Every reward kind a feature may ask for, with what it grants once the ad has been watched.
@@ -16,7 +18,13 @@ namespace rs {
 //   "Bonus"            Cellphone::instance->BonusZiri()
 //   "Ragdolled"        ThirdPersonController::instance->DisableRagdoll()
 RewardTable GameRewardTable() {
-  return {};
+  return {
+      {"Ragdolled",
+       [] {
+         if (ThirdPersonController* rider = ThirdPersonController::instance)
+           rider->DisableRagdoll();
+       }},
+  };
 }
 
 }  // namespace rs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bike/front_wheel_impact.h"
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
@@ -149,6 +150,7 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   sound->voiceSettings.revDropPitch = sound->voiceSettings.revLimitPitch - 0.4f;
 
   auto* moto = root->AddComponent<MotoController>();
+  front->AddComponent<FrontWheelImpact>()->moto = moto;
   moto->catalogueIndex = index;
   moto->motoSound = sound;
   moto->engineSettings.numOfGears = t.gears;

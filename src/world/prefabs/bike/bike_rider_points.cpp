@@ -61,11 +61,12 @@ void AddRiderPoints(GameObject* bike) {
   refs->rightHint = Point(bike, "RightElbowHint", Vec3(0.6f, seatTop + 0.3f, seatAt.z + 0.3f));
 
   // The rider's probe looks for a trigger about 1.4 m above its feet; this one covers the bike
-  // from knee height up, standing clear of the road.
+  // from the seat up. It stays clear of the wheels even on a steep wheelie: a trigger of the
+  // bike's body that overlaps a wheel's ball holds the wheel back.
   GameObject* zone = bike->AddChild("RiderZone");
-  zone->transform()->SetLocalPosition(Vec3(0.0f, 0.75f, 0.0f));
+  zone->transform()->SetLocalPosition(Vec3(0.0f, 1.05f, 0.0f));
   auto* box = zone->AddComponent<BoxCollider>();
-  box->SetSize(Vec3(1.2f, 1.3f, 2.2f));
+  box->SetSize(Vec3(1.2f, 0.9f, 1.6f));
   box->SetTrigger(true);
   zone->SetLayer(kIgnoreRaycastLayer);
 }

@@ -1,5 +1,5 @@
 // The bikes of the "Game" scene: one template per catalogue entry, the player's bike on
-// spawn slot 1 with the rider already seated, and a few parked bikes beside it.
+// spawn slot 1 (the rider stands beside it), and a few parked bikes beside it.
 
 #include "core/math.h"
 #include "platform/scene.h"
@@ -27,8 +27,7 @@ void AddBikes(Scene& scene) {
   for (int i = 0; i <= kParkedBikes && i < count && i + 1 < slots; ++i) {
     SpawnSlot slot = town.bikeSpawns[size_t(i) + 1];
     if (i > 0) slot.position += Euler(slot.euler) * Vec3(kParkedKerbOffset, 0.0f, 0.0f);
-    GameObject* bike = SpawnBike(scene, i, slot);
-    if (i == 0) SeatRider(bike);
+    SpawnBike(scene, i, slot);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "controls/bike_camera.h"
 #include "platform/audio.h"
+#include "platform/physics.h"
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -19,6 +20,8 @@ void AddCamera(Scene& scene) {
   obj->AddComponent<AudioListener>();
   auto* view = obj->AddComponent<BikeCamera>();
   view->currentCamera = camera;
+  // The orbit keeps clear of scenery, not of the bikes or of the rider it looks at.
+  view->collisionLayers &= ~LayerBit(kCharacterLayer);
   if (GameObject* area = scene.FindObject("touchArea"))
     view->touchArea = area->GetComponent<RectTransform>();
 }

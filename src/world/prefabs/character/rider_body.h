@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "platform/animation/humanoid.h"
+#include "platform/physics.h"
 
 namespace rs {
 
 class GameObject;
 class RigidBody;
 
-inline constexpr int kRiderLayer = 8;
+inline constexpr int kRiderLayer = kCharacterLayer;
 
 struct RiderBody {
   std::array<GameObject*, kHumanBoneCount> bones{};

@@ -7,6 +7,7 @@
 // and camera buttons and the trick panel, which slides down from the top-right corner.
 
 #include "bike/moto_controller.h"
+#include "character/third_person_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/key_fingers.h"
 #include "controls/keyboard_hand_over.h"
@@ -16,8 +17,8 @@
 #include "platform/ui.h"
 #include "world/game_scene.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/character/character_prefab.h"
 #include "world/prefabs/hud/engine_button.h"
-#include "world/prefabs/hud/seated_rider.h"
 
 namespace rs {
 
@@ -136,13 +137,22 @@ void AddControlsAndHud(Scene& scene) {
   // of the banner strip.
   RectTransform* holder = ui::CreateNode(bike, "manobrasHolder");
   holder->Place(kTopRight, {-280.0f, -389.0f}, Vec2(0.0f), Vec2(0.5f));
+  // One button per trick: four of them share the panel's width.
   Image* panel = ui::CreateImage(holder->gameObject(), "buttonsManobras", kPad);
   panel->GetComponent<RectTransform>()->Place(Vec2(0.5f), {0.0f, 509.0f}, {490.0f, 240.0f},
                                               Vec2(0.5f));
   c->buttonsManobras = panel->gameObject();
-  for (int i = 1; i <= 3; ++i)
-    TapButton(panel->gameObject(), "manobra" + std::to_string(i), "Manobra\n" + std::to_string(i),
-              Vec2(0.0f, 0.5f), {85.0f + (i - 1) * 160.0f, 0.0f}, {145.0f, 150.0f});
+  const int tricks = int(RiderTricks().size());
+  const float pitch = 480.0f / float(tricks);
+  for (int i = 1; i <= tricks; ++i) {
+    Button* trick = TapButton(panel->gameObject(), "manobra" + std::to_string(i),
+                              RiderTricks()[size_t(i) - 1].label, Vec2(0.0f, 0.5f),
+                              {5.0f + pitch * (float(i) - 0.5f), 0.0f}, {pitch - 12.0f, 150.0f});
+    if (Text* label = trick->label()) label->fontSize = 26.0f;
+    trick->onClick.AddListener([i] {
+      if (ThirdPersonController* rider = ThirdPersonController::instance) rider->SetManobra(i);
+    });
+  }
   Button* arrow =
       TapButton(bike, "buttonToglleManobra", "▼", kTopRight, {-90.0f, -310.0f}, Vec2(90.0f));
   c->buttonToglleManobra = arrow->gameObject();
@@ -174,6 +184,16 @@ void AddControlsAndHud(Scene& scene) {
       TapButton(root, "enterCarButton", "Entrar", kBottomRight, {-480.0f, 670.0f}, actionSize));
   c->exitCarButton =
       hidden(TapButton(root, "exitCarButton", "Sair", kBottomRight, {-480.0f, 670.0f}, actionSize));
+  // Each calls the rider's operation of the same name.
+  const std::pair<GameObject*, void (ThirdPersonController::*)()> riderButtons[] = {
+      {c->enterMotoButton, &ThirdPersonController::EnterBike},
+      {c->exitMotoButton, &ThirdPersonController::ExitBike},
+      {c->enterCarButton, &ThirdPersonController::EnterCar},
+      {c->exitCarButton, &ThirdPersonController::ExitCar}};
+  for (const auto& [button, operation] : riderButtons)
+    button->GetComponent<Button>()->onClick.AddListener([operation] {
+      if (ThirdPersonController* rider = ThirdPersonController::instance) (rider->*operation)();
+    });
   // A column right of the minimap, above the joystick's reach.
   const Vec2 trailerSize{340.0f, 90.0f};
   c->buttonPutMotoInTrailer = hidden(TapButton(root, "buttonPutMotoInTrailer", "Carregar moto",
@@ -195,11 +215,20 @@ void AddControlsAndHud(Scene& scene) {
   c->Minimap = ui::CreateNode(root, "Minimap")->gameObject();
   c->Minimap->GetComponent<RectTransform>()->Place(kTopLeft, {190.0f, -420.0f}, Vec2(300.0f),
                                                    Vec2(0.5f));
+  // The fall: a dimmed screen with a notice while the rider lies on the ground, and the get-up
+  // button, shown on its own 3 s later (so it can be offered again after the notice went).
   c->ragdolled = hidden(ui::CreateImage(root, "ragdolled", {0.0f, 0.0f, 0.0f, 0.35f}));
   c->ragdolled->GetComponent<RectTransform>()->Stretch();
-  c->buttonRagdoll = TapButton(c->ragdolled, "buttonRagdoll", "Levantar", Vec2(0.5f),
-                               {0.0f, -200.0f}, {320.0f, 110.0f})
-                         ->gameObject();
+  c->ragdolled->GetComponent<Image>()->raycastTarget = false;
+  Text* fallen = ui::CreateText(c->ragdolled, "ragdolledText", "Você caiu!", 64.0f, kLabel);
+  PlaceCentred(fallen, Vec2(0.5f), {0.0f, 120.0f}, {800.0f, 100.0f});
+  Button* getUp =
+      TapButton(root, "buttonRagdoll", "Levantar", Vec2(0.5f), {0.0f, -200.0f}, {320.0f, 110.0f});
+  getUp->onClick.AddListener([] {
+    if (ThirdPersonController* rider = ThirdPersonController::instance)
+      rider->DisableRagdollButton();
+  });
+  c->buttonRagdoll = hidden(getUp);
   c->droneButtonsAd = Panel(root, "droneButtonsAd");
   c->droneButtonsAd->SetActive(false);
 
@@ -237,8 +266,6 @@ void AddControlsAndHud(Scene& scene) {
   root->AddComponent<KeyFingers>()->helpOverlay = help->gameObject();
   // The engine note hears the throttle key; with the controls off, the keyboard rides.
   root->AddComponent<KeyboardHandOver>();
-  // Until riders exist, a stand-in seats the player on the bike the scene spawns.
-  root->AddComponent<SeatedRider>();
 }
 
 }  // namespace rs
