@@ -32,9 +32,12 @@ void ThirdPersonController::ActiveRagdollOnColision() {
   if (motoIn) motoIn->inMoto = false;
   mobileController->ToggleButtonsActive(false, false);
   mobileController->bikeInputs = nullptr;
-  camera->target = transform();
+  // The camera follows the body where it goes (the root stays where the fall began), and the
+  // speedometer no longer reads the bike's speed.
+  camera->target = animator->GetBoneTransform(HumanBone::Hips);
   camera->cameraMode = 1;
   camera->height = 1.5f;
+  SetSpeedText(std::string());
   StartRoutine(RagdollTimer());
 }
 
@@ -104,6 +107,7 @@ void ThirdPersonController::DisableRagdoll() {
   self->SetPosition(hips->position());
   self->SetRotation(Euler(0.0f, hips->eulerAngles().y, 0.0f));
   hips->SetParent(self, true);
+  if (camera && camera->target == hips) camera->target = self;
   for (RigidBody* part : rigidBodies) part->SetKinematic(true);
   animator->SetEnabled(true);
   cc->SetEnabled(true);

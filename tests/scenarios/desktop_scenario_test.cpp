@@ -24,6 +24,12 @@ constexpr float kBalanceAngle = 35.0f;  // degrees of front lift the player aims
 
 class DesktopScenario : public testing_game::GameSessionTest {
  protected:
+  // These rides are about the keys and the mouse, not falls: the full pull loops the bike past
+  // the vertical within a couple of seconds, where the rider would be thrown off.
+  void SetUp() override {
+    GameSessionTest::SetUp();
+    MotoController::riderFall = nullptr;
+  }
   MotoController& Ridden() {
     return *BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
   }

@@ -60,13 +60,14 @@ void AddRiderPoints(GameObject* bike) {
   refs->leftHint = Point(bike, "LeftElbowHint", Vec3(-0.6f, seatTop + 0.3f, seatAt.z + 0.3f));
   refs->rightHint = Point(bike, "RightElbowHint", Vec3(0.6f, seatTop + 0.3f, seatAt.z + 0.3f));
 
-  // The rider's probe looks for a trigger about 1.4 m above its feet; this one covers the bike
-  // from the seat up. It stays clear of the wheels even on a steep wheelie: a trigger of the
-  // bike's body that overlaps a wheel's ball holds the wheel back.
+  // The rider's probe looks for a trigger about 1.4 m above its feet; this one covers the seat
+  // and the tank from knee height up. Kept small and clear of the wheels: larger zones that
+  // reached a wheel's ball changed how the bike rode (held back from a standstill, a wheelie
+  // that would not come down), which is still to be understood in the physics layer.
   GameObject* zone = bike->AddChild("RiderZone");
-  zone->transform()->SetLocalPosition(Vec3(0.0f, 1.05f, 0.0f));
+  zone->transform()->SetLocalPosition(Vec3(0.0f, 1.1f, 0.0f));
   auto* box = zone->AddComponent<BoxCollider>();
-  box->SetSize(Vec3(1.2f, 0.9f, 1.6f));
+  box->SetSize(Vec3(1.0f, 0.8f, 1.2f));
   box->SetTrigger(true);
   zone->SetLayer(kIgnoreRaycastLayer);
 }
