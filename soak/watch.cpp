@@ -25,9 +25,11 @@ bool Finite(Quat q) {
 }  // namespace
 
 double SoakWatch::HeapMB() {
-  // In use in the arenas, plus the large blocks malloc maps on their own.
+  // In use in the arenas, plus the large blocks malloc maps on their own. Under a sanitizer
+  // malloc is not glibc's and says nothing: the resident set stands in.
   const struct mallinfo2 m = mallinfo2();
-  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+  const double used = double(m.uordblks + m.hblkhd);
+  return used > 0.0 ? used / (1024.0 * 1024.0) : ResidentMB();
 }
 
 double SoakWatch::ResidentMB() {

@@ -66,6 +66,9 @@ int DeviceCharacteristics(sqlite3_file* f) {
   return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
+  // A full disk has no room for the WAL's shared-memory index either (SQLite writes to each
+  // new page of it so that a full disk shows here rather than as a crash later).
+  if (Full(f)) return SQLITE_IOERR_SHMSIZE;
   return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {

@@ -1,7 +1,8 @@
 #pragma once
 // A full disk for SQLite, made with its own VFS hook: while a FullDisk lives, every write
 // and truncate of a database, journal or WAL file whose path holds `pathPart` fails with
-// SQLITE_FULL, the code SQLite gives when the file system has no room left (ENOSPC).
+// SQLITE_FULL, the code SQLite gives when the file system has no room left (ENOSPC), and the
+// WAL's shared-memory index cannot be made, as on a full file system.
 
 #include <string>
 
