@@ -130,10 +130,12 @@ int main(int argc, char** argv) {
 
   const double growth = watch.HeapGrowthPerHour();
   std::printf(
-      "soak: seed %llu, %.0f s of game time (%lld frames), %lld monkey actions, the bikes "
-      "went %.0f m, %lld checks, %zu fault(s), %lld error line(s) in the log\n",
+      "soak: seed %llu, %.0f s of game time (%lld frames), %lld monkey actions, the rider "
+      "went %.0f m (the bikes alone %.0f m), %lld checks, %zu fault(s), %lld error line(s) in "
+      "the log\n",
       (unsigned long long)o.seed, Time::time, (long long)frames, (long long)monkey.actions(),
-      watch.travelled(), (long long)watch.checks(), watch.faults().size(), (long long)errors);
+      watch.walked(), watch.travelled(), (long long)watch.checks(), watch.faults().size(),
+      (long long)errors);
   std::printf("soak: heap %.2f MB -> %.2f MB, %+.2f MB per game hour (%s)\n", watch.heapAtStart(),
               watch.heapAtEnd(), growth,
               judgeGrowth ? ("bound " + std::to_string(so.maxGrowth).substr(0, 4)).c_str()

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "character/third_person_controller.h"
 #include "platform/ads.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -70,8 +71,12 @@ void SoakWatch::Check(Scene& scene, double now, double gameTime) {
       auto [at, fresh] = bikeAt_.try_emplace(o, p);
       if (!fresh) travelled_ += double(glm::length(p - at->second));
       at->second = p;
-    } else if (o->name() == "Player" && t.position().y < -50.0f) {
-      fallen = o;
+    } else if (o->name() == "Player") {
+      const Vec3 p = t.position();
+      auto [at, fresh] = bikeAt_.try_emplace(o, p);
+      if (!fresh) walked_ += double(glm::length(p - at->second));
+      at->second = p;
+      if (p.y < -50.0f) fallen = o;
     }
   }
   bool anyControl = false;
@@ -84,6 +89,10 @@ void SoakWatch::Check(Scene& scene, double now, double gameTime) {
         "a full-screen ad stayed without its close button");
   Stuck("fallen out of the town", fallen != nullptr, now, fallenSince_,
         "the rider is below the town and does not come back");
+  // Down after a fall with no way up: the get-up button never shows.
+  const ThirdPersonController* rider = ThirdPersonController::instance;
+  Stuck("down with no way up", rider && rider->ragdolled && !scene.FindObject("buttonRagdoll"), now,
+        downSince_, "the rider lies after a fall and the get-up button does not show");
 
   if (gameTime >= warmUp) {
     const double heap = HeapMB();

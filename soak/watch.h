@@ -17,7 +17,8 @@ class Scene;
 class SoakWatch {
  public:
   // How long a state may last before it counts as one the player cannot leave (s of real
-  // time): no control to touch, an ad that cannot be closed, the rider fallen out of the town.
+  // time): no control to touch, an ad that cannot be closed, the rider fallen out of the town
+  // or down after a fall with no way up.
   static constexpr double kStuckAfter = 30.0;
 
   // Looks at the scene at real time `now` (s) and game time `gameTime` (s).
@@ -31,6 +32,7 @@ class SoakWatch {
   int64_t checks() const { return checks_; }
   // How far the bikes went between them (m), to show the monkey really rode about.
   double travelled() const { return travelled_; }
+  double walked() const { return walked_; }  // the rider's own way (m), riding or on foot
   // Heap growth from the first sample taken after `warmUp` s of game time to the last one,
   // scaled to an hour of game time (MB per game hour); 0 before two samples.
   double HeapGrowthPerHour() const;
@@ -45,9 +47,9 @@ class SoakWatch {
   std::vector<std::string> faults_;
   std::vector<std::string> kinds_;  // kinds already reported
   int64_t checks_ = 0;
-  double travelled_ = 0.0;
-  std::map<const GameObject*, Vec3> bikeAt_;
-  double noControlsSince_ = -1.0, adStuckSince_ = -1.0, fallenSince_ = -1.0;
+  double travelled_ = 0.0, walked_ = 0.0;
+  std::map<const GameObject*, Vec3> bikeAt_;  // where each bike (and the rider) was last
+  double noControlsSince_ = -1.0, adStuckSince_ = -1.0, fallenSince_ = -1.0, downSince_ = -1.0;
   double heapStart_ = 0.0, heapEnd_ = 0.0, sampleStart_ = -1.0, sampleEnd_ = -1.0;
 };
 
