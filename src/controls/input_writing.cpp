@@ -13,6 +13,15 @@ constexpr float kSteerRate = 8.0f;      // the handlebar follows the input quick
 constexpr float kLeanRate = 2.5f;       // the body leans in slowly
 constexpr float kCarSteerRate = 10.0f;  // joystick steering of a car
 constexpr float kWheeliePull = -0.3f;   // joystick pulled down this far asks for a wheelie
+constexpr float kCentred = 1e-4f;       // an axis easing back this close to 0 is centred
+
+// Approach, except that an axis easing back to centre lands on exactly 0 once what is left
+// is negligible: the easing alone never gets there, and the bike tells straight bars from
+// steered ones by an exact test for 0.
+float ApproachAxis(float x, float target, float rate, float dt) {
+  const float next = Approach(x, target, rate, dt);
+  return target == 0.0f && std::fabs(next) < kCentred ? 0.0f : next;
+}
 
 }  // namespace
 
@@ -39,17 +48,17 @@ void WriteBikeInputs(const ControlSample& in, bool arrows, float dt, float realD
   const float pedals = float(F + in.wheelie + in.backward);
   if (arrows) {
     const float steer = in.H + float(in.left + in.right);
-    out.customSteerAxis = Approach(out.customSteerAxis, steer, kSteerRate, dt);
+    out.customSteerAxis = ApproachAxis(out.customSteerAxis, steer, kSteerRate, dt);
     SmoothAxis(in.V + pedals, out.customAccelerationAxis, 1.0f, 1.0f, false, realDt);
     out.rawCustomAccelerationAxis = 2.0f * (in.V + pedals);
-    out.customLeanAxis = Approach(out.customLeanAxis, steer, kLeanRate, dt);
+    out.customLeanAxis = ApproachAxis(out.customLeanAxis, steer, kLeanRate, dt);
     out.wheelieInput = in.wheelie != 0 || in.leftShift;
   } else {
     SmoothAxis(in.V + pedals, out.customAccelerationAxis, 1.0f, 1.0f, false, realDt);
     // The keyboard axis is not part of the raw value in this layout.
     out.rawCustomAccelerationAxis = 2.0f * pedals;
-    out.customLeanAxis = Approach(out.customLeanAxis, in.jx + in.H, kLeanRate, dt);
-    out.customSteerAxis = Approach(out.customSteerAxis, in.jx + in.H, kSteerRate, dt);
+    out.customLeanAxis = ApproachAxis(out.customLeanAxis, in.jx + in.H, kLeanRate, dt);
+    out.customSteerAxis = ApproachAxis(out.customSteerAxis, in.jx + in.H, kSteerRate, dt);
     out.wheelieInput = in.jy <= kWheeliePull || in.leftShift;
   }
 }
@@ -61,7 +70,7 @@ void WriteCarInputs(const ControlSample& in, bool arrows, float dt, float realDt
     // Ramps at two units per second, returns at one.
     SmoothAxis(float(in.left + in.right), out.steeringInput, 1.0f, 1.0f, false, realDt);
   } else {
-    out.steeringInput = Approach(out.steeringInput, in.jx, kCarSteerRate, dt);
+    out.steeringInput = ApproachAxis(out.steeringInput, in.jx, kCarSteerRate, dt);
   }
 }
 

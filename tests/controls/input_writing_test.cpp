@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rs {
 namespace {
 
@@ -111,6 +113,41 @@ TEST(BikeInputWriting, SteeringFollowsQuicklyAndLeanSlowlyInBothLayouts) {
   both.left = -1;
   both.right = 1;
   EXPECT_EQ(Step(both, true).customSteerAxis, 0.0f);
+}
+
+// Let go from full lock, the steering and lean ease back and then read exactly 0 (the bike
+// tells straight bars by an exact test), while a small held input is kept as it is.
+TEST(BikeInputWriting, ReleasedSteeringSettlesAtExactlyZero) {
+  for (const bool arrows : {false, true}) {
+    SCOPED_TRACE(arrows ? "arrows" : "joystick");
+    BikeInputs state;
+    state.customSteerAxis = -1.0f;
+    state.customLeanAxis = -1.0f;
+    float lastSteer = 1.0f;
+    for (int i = 0; i < int(10.0f / kStep); ++i) {
+      WriteBikeInputs(ControlSample{}, arrows, kStep, kFrame, state);
+      EXPECT_LE(std::fabs(state.customSteerAxis), lastSteer) << "eases back, never overshoots";
+      lastSteer = std::fabs(state.customSteerAxis);
+    }
+    EXPECT_EQ(state.customSteerAxis, 0.0f);
+    EXPECT_EQ(state.customLeanAxis, 0.0f);
+  }
+  // Still easing: not snapped early.
+  BikeInputs easing;
+  easing.customSteerAxis = 1.0f;
+  for (int i = 0; i < 25; ++i) WriteBikeInputs(ControlSample{}, false, kStep, kFrame, easing);
+  EXPECT_GT(easing.customSteerAxis, 1e-3f);
+  // A tiny held steer stays: only a released axis is centred.
+  ControlSample nudge;
+  nudge.jx = 5e-5f;
+  BikeInputs held;
+  for (int i = 0; i < 200; ++i) WriteBikeInputs(nudge, false, kStep, kFrame, held);
+  EXPECT_NEAR(held.customSteerAxis, 5e-5f, 1e-7f);
+  // A car's joystick steering comes back to 0 the same way.
+  CarInputs car;
+  car.steeringInput = 1.0f;
+  for (int i = 0; i < 200; ++i) WriteCarInputs(ControlSample{}, false, kStep, kFrame, car);
+  EXPECT_EQ(car.steeringInput, 0.0f);
 }
 
 TEST(BikeInputWriting, ThrottleSmoothsTheSumOfPedalsAndKeyboard) {

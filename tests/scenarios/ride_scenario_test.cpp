@@ -122,6 +122,34 @@ TEST_F(RideScenario, AFullFrontBrakeLiftsTheRearWheelWithoutAFlip) {
   }
 }
 
+// A swerve just before the brake: the stick steered and let go, the brake pressed as it is
+// let go. The bars ease back to straight while the bike slows, and the rear still comes up.
+TEST_F(RideScenario, AStoppieStillLiftsTheRearAfterASwerve) {
+  const int index = StoppieBike();
+  ASSERT_GE(index, 0) << "the catalogue has a stoppie bike";
+  MotoController& bike = Start(index);
+  RideUpTo(bike, 45.0f);
+  ASSERT_EQ(Automation().joystick(0.3f, 0.0f), "");
+  Run(0.3f);
+  ASSERT_GT(std::fabs(bike.inputs.customSteerAxis), 0.1f) << "the bars were turned";
+  ASSERT_EQ(Automation().joystick(0.0f, 0.0f), "");
+  Press("backward");
+  float airborne = 0.0f, noseDown = 0.0f, lowestUp = 1.0f;
+  bool straight = false;
+  for (int i = 0; i < int(4.0f / kFrame); ++i) {
+    Step();
+    straight = straight || bike.inputs.customSteerAxis == 0.0f;
+    if (!RearOnTheRoad(bike)) airborne += kFrame;
+    noseDown = std::max(noseDown, Pitch(bike));
+    lowestUp = std::min(lowestUp, bike.transform()->up().y);
+  }
+  Press("backward", false);
+  EXPECT_TRUE(straight) << "the bars came back to exactly straight";
+  EXPECT_GT(airborne, 0.25f) << "the rear wheel stays on the road";
+  EXPECT_GT(noseDown, 5.0f) << "nose down";
+  EXPECT_GT(lowestUp, 0.6f) << "never flipped";
+}
+
 // Each bike with a sprung fork, lifted into a wheelie and let down: the fork compresses by
 // several centimetres as the front wheel lands, and is back at rest within a second.
 TEST_F(RideScenario, ALandedWheelieCompressesTheForkAndSettles) {
