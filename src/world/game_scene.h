@@ -14,6 +14,8 @@ void AddTown(Scene& scene);  // world/town
 void AddCamera(Scene& scene);  // world/prefabs/camera
 // The scene's own ad manager.
 void AddAdManager(Scene& scene);  // world/prefabs/ads
+// The town's props: the loudspeaker, the ball, the gate's opener, loose cones and crates.
+void AddProps(Scene& scene);  // world/props
 // The bike templates and the bike the player starts on.
 void AddBikes(Scene& scene);  // world/prefabs/bike
 // The player's character, on foot beside the first bike.

@@ -20,6 +20,7 @@ void BuildGame(Scene& scene) {
   AddAdManager(scene);
   AddBikes(scene);
   AddCharacter(scene);
+  AddProps(scene);
 }
 
 }  // namespace
