@@ -103,7 +103,7 @@ void AddLoudspeaker(Scene& scene, GameObject* root, Vec3 foot, AudioSource* musi
   grave->audioSource = music;
   grave->targetBone = cone->transform();
   // Mostly in and out along the cone's axis, a little to the sides.
-  grave->movementRange = Vec3(0.02f, 0.02f, 0.35f);
+  grave->movementRange = Vec3(0.05f, 0.05f, 1.0f);
 }
 
 // The music loop, heard around the plaza, from the speaker's place.
