@@ -15,6 +15,7 @@ void InstallSubsystems(Session& session) {
   InstallBike(session);
   InstallCharacter(session);
   InstallControls(session);
+  InstallProps(session);
 }
 
 }  // namespace rs

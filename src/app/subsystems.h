@@ -17,5 +17,6 @@ void InstallTown(Session& session);
 void InstallBike(Session& session);
 void InstallCharacter(Session& session);
 void InstallControls(Session& session);
+void InstallProps(Session& session);
 
 }  // namespace rs

@@ -11,6 +11,7 @@
 #include "character/third_person_controller.h"
 #include "controls/bike_camera.h"
 #include "platform/automation.h"
+#include "platform/dump.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "props/bass_grave.h"
@@ -115,6 +116,10 @@ TEST_F(PropsScenario, TheGateSlidesOpenForTheRiderAndShutsBehind) {
   Shot("props-gate-opening");
   Run(3.0f);
   EXPECT_GT(gate.openFraction(), 0.95f) << "open 4 s after the rider came near";
+  const Json dump = StateDump::Get().Take()["props"];
+  EXPECT_FLOAT_EQ(dump["gateOpen"].get<float>(), gate.openFraction());
+  EXPECT_EQ(dump["ballPosition"].size(), 3u);
+  EXPECT_EQ(dump["coneOffset"].size(), 3u);
   Shot("props-gate-open");
   Rider().transform()->SetPosition(far);
   Run(5.0f);
