@@ -8,8 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
 #include "controls/bike_camera.h"
+#include "controls/mobile_controller.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
 #include "platform/physics.h"
@@ -18,6 +20,7 @@
 #include "props/bola.h"
 #include "props/gate.h"
 #include "support/offscreen_shot.h"
+#include "world/prefabs/bike/bike_prefab.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -124,6 +127,43 @@ TEST_F(PropsScenario, TheGateSlidesOpenForTheRiderAndShutsBehind) {
   Rider().transform()->SetPosition(far);
   Run(5.0f);
   EXPECT_LT(gate.openFraction(), 0.02f) << "shut again once the rider left";
+}
+
+// Seated on the bike, as a ride starts.
+class PropsRideScenario : public testing_support::PicturedSessionTest {
+ protected:
+  PropsRideScenario() : PicturedSessionTest(480, 270) {}
+  MotoController& Bike() {
+    MotoController* m = BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
+    if (!m) throw std::runtime_error("no ridden bike");
+    return *m;
+  }
+};
+
+TEST_F(PropsRideScenario, TheBallFliesOffWhenTheBikeRidesIntoIt) {
+  GameObject* ball = Scene::Active()->FindObjectOfType<Bola>()->gameObject();
+  const Vec3 spot = ball->transform()->position();
+  // The bike on the square, 8 m short of the ball and heading for it.
+  MotoController& bike = Bike();
+  const Vec3 heading(1.0f, 0.0f, 0.0f);
+  bike.transform()->SetPositionAndRotation(spot - heading * 8.0f + Vec3(0.0f, 0.3f, 0.0f),
+                                           LookRotation(heading));
+  Run(0.5f);
+  ASSERT_EQ(Automation().tap("engineButton"), "");
+  ASSERT_TRUE(RunUntil([&] { return bike.statusEngine; }, 4.0f));
+  ASSERT_EQ(Automation().press("forward", true), "");
+  float fastest = 0.0f;
+  for (int i = 0; i < 300 && fastest < 5.0f; ++i) {
+    Step();
+    fastest = std::max(fastest, glm::length(ball->GetComponent<RigidBody>()->velocity()));
+  }
+  ASSERT_EQ(Automation().press("forward", false), "");
+  EXPECT_GT(fastest, 5.0f) << "the ball at " << ball->transform()->position().x << ", "
+                           << ball->transform()->position().z << "; the bike at "
+                           << bike.transform()->position().x << ", "
+                           << bike.transform()->position().z;
+  Run(0.5f);
+  shot_.Take("props-ball-bike");
 }
 
 }  // namespace
