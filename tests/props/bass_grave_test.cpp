@@ -114,11 +114,11 @@ TEST_F(Loudspeaker, AMissingReferenceLogsOnceAndStaysInert) {
     Build(ToneClip(60.0f, 2.0f, 48000, 0.8f), withSource, !withSource);
     source->Play();
     Frames(30);
-    const auto& lines = Log::Lines();
-    const auto count = std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) {
-      return l.level == LogLevel::Error && l.text == message;
-    });
-    EXPECT_EQ(count, 1) << "with the source: " << withSource;
+    // That one line and no other error: the later frames do nothing, not fail.
+    std::vector<std::string> errors;
+    for (const LogLine& l : Log::Lines())
+      if (l.level == LogLevel::Error) errors.push_back(l.text);
+    EXPECT_EQ(errors, std::vector<std::string>{message}) << "with the source: " << withSource;
     EXPECT_EQ(cone->localPosition(), kRest);
     EXPECT_EQ(grave->lastBass(), 0.0f);
   }
