@@ -34,6 +34,7 @@ void MotoController::WheelieDisplay() {
     float pitch = transform()->localEulerAngles().x;
     if (pitch > 180.0f) pitch -= 360.0f;
     wheelieInclination = pitch;
+    inputs.frontLift = -pitch;
     rewardGrau += Time::deltaTime * std::fabs(wheelieInclination) * kWheelieRewardPerDegreeSecond;
     WriteWheelieLabel(label, wheelieInclination, rewardGrau);
     return;
@@ -45,6 +46,7 @@ void MotoController::WheelieDisplay() {
     rewardGrau = 0.0f;
   }
   wheelieInclination = 0.0f;
+  inputs.frontLift = 0.0f;
   if (!label.empty()) label.clear();
 }
 

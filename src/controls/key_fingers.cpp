@@ -120,9 +120,16 @@ void KeyFingers::Press(size_t index, bool down) {
   if (b.kind == Kind::Tap) ui.ReleaseOver(finger);
 }
 
-void KeyFingers::PullStick(Joystick* stick, bool held, float dt) {
+void KeyFingers::PullStick(Joystick* stick, bool held, float frontLift, float dt) {
   const float before = pull_;
-  pull_ = held ? std::min(1.0f, pull_ + pullRate * dt) : std::max(0.0f, pull_ - returnRate * dt);
+  // Where the front will be a moment from now, at the rate it is rising (or falling).
+  const float rise = dt > 0.0f ? (frontLift - lastLift_) / dt : 0.0f;
+  lastLift_ = frontLift;
+  const bool pull = held && frontLift + rise * lookAhead < balanceAngle;
+  if (pull)
+    pull_ = std::min(1.0f, pull_ + pullRate * dt);
+  else
+    pull_ = std::max(0.0f, pull_ - (held ? easeRate : returnRate) * dt);
   if (!stick || stick->held()) {
     // A finger (the mouse) on the stick has it; the key waits its turn.
     pulling_ = false;
@@ -158,12 +165,14 @@ void KeyFingers::Update() {
       // On the wheelie button where it is shown (the arrows layout), else on the stick.
       const bool button = c && c->wheelie && c->wheelie->gameObject()->activeInHierarchy();
       if (Down(b) && !typing) liftOnButton_ = button;
+      Joystick* stick = c ? c->analog.get() : nullptr;
+      const float lift = c && c->bikeInputs ? c->bikeInputs->frontLift : 0.0f;
       if (liftOnButton_) {
         Press(i, held);
         if (!held) liftOnButton_ = false;
-        PullStick(c ? c->analog.get() : nullptr, false, dt);
+        PullStick(stick, false, lift, dt);
       } else {
-        PullStick(c ? c->analog.get() : nullptr, held, dt);
+        PullStick(stick, held, lift, dt);
       }
       continue;
     }

@@ -43,6 +43,7 @@ struct BikeInputs {
   // ---- written by the bike for whoever drives it and the HUD ----
   bool seated = false;       ///< a rider sits on the bike: the touch controls write only then
   float speed = 0.0f;        ///< the bike's displayed speed (m/s x 2.5, truncated)
+  float frontLift = 0.0f;    ///< degrees the front is up on a wheelie, 0 off a wheelie
   std::string wheelieLabel;  ///< rich text of the running wheelie, empty off a wheelie
 };
 

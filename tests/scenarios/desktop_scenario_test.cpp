@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bike/moto_controller.h"
+#include "character/third_person_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/key_fingers.h"
 #include "controls/mobile_controller.h"
@@ -24,14 +25,11 @@ constexpr float kBalanceAngle = 35.0f;  // degrees of front lift the player aims
 
 class DesktopScenario : public testing_game::GameSessionTest {
  protected:
-  // These rides are about the keys and the mouse, not falls: the full pull loops the bike past
-  // the vertical within a couple of seconds, where the rider would be thrown off.
-  void SetUp() override {
-    GameSessionTest::SetUp();
-    MotoController::riderFall = nullptr;
-  }
+  // The bike the controls drive, or the one they drove last once the rider is off it.
   MotoController& Ridden() {
-    return *BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs);
+    if (MotoController* b = BikeOwning(*Scene::Active(), MobileController::instance->bikeInputs))
+      ridden_ = b;
+    return *ridden_;
   }
   void Key(const char* name, bool down) { ASSERT_TRUE(Input::FeedKey(name, down)) << name; }
   void StartEngine() {
@@ -44,12 +42,19 @@ class DesktopScenario : public testing_game::GameSessionTest {
     return StateDump::Get().Take()["ui"]["angleWheelie"]["text"].get<std::string>();
   }
   int Money() { return KeyValueStore::Get().GetInt("Money", 0); }
+
+ private:
+  MotoController* ridden_ = nullptr;
 };
 
-// From a standstill with nothing but keys: the engine, the throttle, then the lift key
-// worked like a thumb on the stick (held while the front is low, let go when it is high)
-// lifts a wheelie and holds it for two seconds with its label up; it is paid on landing.
-TEST_F(DesktopScenario, TheKeyboardAloneLiftsAHeldWheelieAndGetsPaid) {
+// From a standstill with nothing but keys: the engine, the throttle, then the lift key lifts
+// a wheelie and holds it for two seconds with its label up, with the rider still on; it is
+// paid on landing. The key is held down throughout, or worked like a thumb on the stick
+// (held while the front is low, let go when it is high).
+class KeyboardWheelie : public DesktopScenario, public testing::WithParamInterface<bool> {};
+
+TEST_P(KeyboardWheelie, TheKeyboardAloneLiftsAHeldWheelieAndGetsPaid) {
+  const bool thumb = GetParam();
   const int before = Money();
   StartEngine();
   Key("w", true);
@@ -57,17 +62,19 @@ TEST_F(DesktopScenario, TheKeyboardAloneLiftsAHeldWheelieAndGetsPaid) {
   bool lifting = false;
   float lastAngle = 0.0f;
   float held = 0.0f, longest = 0.0f;
-  bool labelled = true;
+  bool labelled = true, seated = true;
   for (float t = 0.0f; t < 14.0f && longest < 3.0f; t += testing_game::kFrame) {
     const MotoController& bike = Ridden();
     // A player sees where the front is going: the angle a third of a second on.
     const float angle = bike.isOnWheelie ? -bike.wheelieInclination : 0.0f;
     const float ahead = angle + (angle - lastAngle) / testing_game::kFrame * 0.33f;
     lastAngle = angle;
-    const bool lift = !bike.isOnWheelie || ahead < kBalanceAngle;
+    const bool lift = !thumb || !bike.isOnWheelie || ahead < kBalanceAngle;
     if (lift != lifting) Key("space", lift);
     lifting = lift;
     Step();
+    const ThirdPersonController* rider = ThirdPersonController::instance;
+    seated = seated && rider && rider->inMoto && !rider->ragdolled;
     if (Ridden().isOnWheelie) {
       held += testing_game::kFrame;
       if (held > 0.5f) labelled = labelled && !WheelieLabel().empty();
@@ -78,13 +85,18 @@ TEST_F(DesktopScenario, TheKeyboardAloneLiftsAHeldWheelieAndGetsPaid) {
   }
   EXPECT_GE(longest, 2.0f) << "no wheelie held for two seconds";
   EXPECT_TRUE(labelled) << "the wheelie's label went out while it was up";
+  EXPECT_TRUE(seated) << "the wheelie threw the rider";
   // Let go: the front comes down and the wheelie is paid.
   if (lifting) Key("space", false);
   Key("w", false);
   ASSERT_TRUE(RunUntil([&] { return !Ridden().isOnWheelie; }, 5.0f));
   Run(0.5f);
   EXPECT_GT(Money(), before);
+  EXPECT_FALSE(ThirdPersonController::instance->ragdolled) << "the landing threw the rider";
 }
+INSTANTIATE_TEST_SUITE_P(HeldOrWorked, KeyboardWheelie, testing::Bool(), [](const auto& info) {
+  return info.param ? "WorkedLikeAThumb" : "HeldDown";
+});
 
 // The mouse holds the joystick down (the one finger a mouse is) while the throttle key
 // holds the forward button: both reach the bike, so it drives and asks for the wheelie.
@@ -98,7 +110,9 @@ TEST_F(DesktopScenario, TheMouseOnTheJoystickAndAThrottleKeyCombine) {
   Step();
   Input::FeedMouseMove(centre + Vec2(0.0f, stick.h * 0.45f));  // pulled most of the way down
   Key("w", true);
-  Run(4.0f);
+  // Long enough to drive off and lift the front; held on, the full pull takes the bike over
+  // backwards and throws the rider, as it would on a phone.
+  Run(1.0f);
   EXPECT_TRUE(c->analog->held()) << "the mouse let go of the stick";
   EXPECT_LT(c->analog->Vertical(), -0.8f);
   const BikeInputs& in = *c->bikeInputs;
