@@ -1,7 +1,8 @@
 // Whole frames of the "Game" scene, headless, as the runner plays them:
-//  - BM_RiddenGameFrame: the demo's rider with the throttle held: 1,000 frames from 25 s in,
-//    once the first wheelie, gear change, skid, crash and save have each happened (what a
-//    first time makes, a sound's buffer or a saved key, is made once and kept);
+//  - BM_RiddenGameFrame: the demo's rider coasting along the avenue: 1,000 frames from 25 s
+//    in, once the first wheelie, gear changes, skid and save have each happened (what a first time
+//    makes, a sound's buffer or a saved key, is made once and kept); the run fails if the
+//    rider is off the bike in a measured frame, for then it measures a parked bike;
 //  - BM_ParkedGameFrame: the same town with nobody riding, 1,000 frames from 25 s in.
 // The player has played before: the save already holds money.
 // Every heap allocation on the game's thread is counted ("allocs_per_frame"; the run fails
@@ -22,6 +23,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "character/third_person_controller.h"
 #include "core/log.h"
 #include "platform/store.h"
 
@@ -32,10 +34,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 1500, kMeasuredFrames = 1000;
 
-// The demo's rider with the throttle held for the whole run.
+// The demo's rider: the throttle held through the wheelies and up to 75 km/h, then rolled off
+// at 20 s, so the measured frames coast the avenue down from 55 to 20 km/h with the rider on
+// and the gears coming down; held on, the bike crashes at full speed and throws the rider.
+// No button is pressed in the measured frames: a press goes through the UI's events, which still
+// allocate.
 constexpr const char* kRideScript =
     "0.5 tap engineButton\n"
-    "2.0 press forward\n";
+    "2.0 press forward\n"
+    "20.0 release forward\n";
 
 // The demo's reporter prints a line a second; the benchmark's table is easier to read
 // without them.
@@ -75,7 +82,7 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
     o.script = (dir / "ride.txt").string();
     o.demo = true;
   }
-  long allocs = 0, framesAllocating = 0, saves = 0, saveAllocs = 0;
+  long allocs = 0, framesAllocating = 0, saves = 0, saveAllocs = 0, unseated = 0;
   {
     QuietStdout quiet;
     rs::Session session(o);
@@ -91,6 +98,8 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
       alloc_count::counting = false;
       allocs += alloc_count::count;
       framesAllocating += alloc_count::count > 0;
+      const rs::ThirdPersonController* rider = rs::ThirdPersonController::instance;
+      unseated += ridden && !(rider && rider->inMoto);
       rs::KeyValueStore& store = rs::KeyValueStore::Get();
       if (store.hasPending()) {
         alloc_count::count = 0;
@@ -115,7 +124,11 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
   state.counters["frames_allocating"] = double(framesAllocating);
   state.counters["store_saves"] = double(saves);
   state.counters["allocs_per_save"] = saves > 0 ? double(saveAllocs) / double(saves) : 0.0;
-  if (allocs != 0) {
+  if (unseated != 0) {
+    std::fprintf(stderr, "ridden: the rider was off the bike in %ld of %.0f frames\n", unseated,
+                 frames);
+    state.SkipWithError("the rider fell off in the measured frames");
+  } else if (allocs != 0) {
     std::fprintf(stderr, "%s: %ld allocations in %ld of %.0f frames\n",
                  ridden ? "ridden" : "parked", allocs, framesAllocating, frames);
     state.SkipWithError("a steady-state frame allocated");
