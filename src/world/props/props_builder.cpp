@@ -52,7 +52,7 @@ void SolidBox(GameObject* o, Vec3 center, Vec3 size) {
   box->SetSize(size);
 }
 
-// A parked delivery van, its back open towards +x where the speaker stands.
+// A parked delivery van, its cab towards +z, the loudspeaker standing by its side.
 void AddVan(Scene& scene, GameObject* root, Vec3 foot) {
   GameObject* van = scene.CreateGameObject("Van", root);
   van->transform()->SetPosition(foot);
