@@ -52,13 +52,10 @@ void BikeCamera::CameraSwitch() {
 void BikeCamera::RefreshBikeRigidbody() {
   // The body is looked up again whenever the target changes, so that the orbit view heads
   // along the vehicle now followed (none on foot: the view then keeps a fixed heading).
-  Scene* scene = gameObject()->scene();
-  const bool gone =
-      bikeRigidbody && (!scene->Contains(rigidbodyOwner_) || rigidbodyOwner_->destroyed());
-  if (bikeRigidbody && !gone && lookedUpFor_ == target.get()) return;
+  // A destroyed body reads as none, and is looked for again.
+  if (bikeRigidbody && lookedUpFor_.get() == target.get()) return;
   lookedUpFor_ = target.get();
   bikeRigidbody = target->gameObject()->GetComponentInParent<RigidBody>();
-  rigidbodyOwner_ = bikeRigidbody ? bikeRigidbody->gameObject() : nullptr;
 }
 
 void BikeCamera::HandleCameraView() {

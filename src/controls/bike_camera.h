@@ -90,9 +90,8 @@ class BikeCamera : public Component {
   void ShowFirstVisionObjects(bool show);
   void RefreshBikeRigidbody();
 
-  int dragFinger_ = -1;                     // the finger whose Began started the drag
-  const Transform* lookedUpFor_ = nullptr;  // the target bikeRigidbody was found for
-  GameObject* rigidbodyOwner_ = nullptr;    // to notice the body's object being destroyed
+  int dragFinger_ = -1;         // the finger whose Began started the drag
+  Ref<Transform> lookedUpFor_;  // the target bikeRigidbody was found for
 };
 
 }  // namespace rs

@@ -37,13 +37,6 @@ void Show(const Ref<T>& ref, bool show) {
     Show(ref->gameObject(), show);
 }
 
-bool Alive(const ColorSnapshot& s, const Scene* scene) {
-  if (!scene || !scene->Contains(s.owner) || s.owner->destroyed()) return false;
-  std::vector<Graphic*> graphics;
-  s.owner->GetComponents(graphics);
-  return std::find(graphics.begin(), graphics.end(), s.component) != graphics.end();
-}
-
 }  // namespace
 
 void MobileController::Awake() {
@@ -165,7 +158,7 @@ void MobileController::SaveColors() {
                        [obj](const Ref<GameObject>& d) { return d.get() == obj; });
   };
   auto take = [&](Graphic* g) {
-    if (!skipped(g->gameObject())) colorSnapshots.push_back({g, g->gameObject(), g->color});
+    if (!skipped(g->gameObject())) colorSnapshots.push_back({g, g->color});
   };
   // Plain labels, raw images, rich labels, images: the order the fade walks them in.
   const auto texts = gameObject()->GetComponentsInChildren<Text>(true);
@@ -178,18 +171,13 @@ void MobileController::SaveColors() {
 }
 
 void MobileController::ZeroAlpha() {
-  const Scene* scene = gameObject()->scene();
-  for (const ColorSnapshot& s : colorSnapshots) {
-    if (!Alive(s, scene)) continue;
-    auto* g = static_cast<Graphic*>(s.component);
-    g->color.a = 0.0f;
-  }
+  for (const ColorSnapshot& s : colorSnapshots)
+    if (Graphic* g = s.graphic.get()) g->color.a = 0.0f;
 }
 
 void MobileController::RestoreColors() {
-  const Scene* scene = gameObject()->scene();
   for (const ColorSnapshot& s : colorSnapshots)
-    if (Alive(s, scene)) static_cast<Graphic*>(s.component)->color = s.originalColor;
+    if (Graphic* g = s.graphic.get()) g->color = s.originalColor;
 }
 
 }  // namespace rs

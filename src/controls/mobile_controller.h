@@ -18,14 +18,14 @@
 namespace rs {
 
 class VehicleController;
+class Graphic;
 class Joystick;
 class Text;
 
 // A graphic of the control layer and the colour it had when the controls were created.
 struct ColorSnapshot {
-  Component* component = nullptr;  ///< A Text, RawImage or Image
-  GameObject* owner = nullptr;     ///< Its object, to tell whether it still exists
-  Vec4 originalColor{1.0f};        ///< RGBA, 0..1
+  Ref<Graphic> graphic;      ///< A Text, RawImage or Image; empty once destroyed
+  Vec4 originalColor{1.0f};  ///< RGBA, 0..1
 };
 
 class MobileController : public Component {

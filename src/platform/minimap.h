@@ -87,10 +87,7 @@ class Minimap : public Component {
   std::shared_ptr<const RoadGraph> roads_;
   std::shared_ptr<const MapRaster> raster_;
   Vec3 destinationPoint_{0.0f};
-  Ref<Transform> destinationMarker_;
-  // The marker's object, looked up in the scene before the marker is read, so a marker
-  // destroyed since it was set is never touched.
-  Ref<GameObject> destinationObject_;
+  Ref<Transform> destinationMarker_;  // empty once the marker is destroyed
   bool routing_ = false;
   bool searched_ = false;
   Vec3 searchedFrom_{0.0f}, searchedTo_{0.0f};

@@ -11,6 +11,25 @@ namespace rs {
 
 detail::CloneContext* detail::CloneContext::active = nullptr;
 
+// ---- HandleTable ----
+
+ObjectHandle HandleTable::Acquire() {
+  if (free_.empty()) {
+    generations_.push_back(1);
+    return {uint32_t(generations_.size() - 1), 1};
+  }
+  const uint32_t index = free_.back();
+  free_.pop_back();
+  return {index, generations_[index]};
+}
+
+void HandleTable::Release(ObjectHandle h) {
+  if (!Alive(h)) return;
+  uint32_t& g = generations_[h.index];
+  g = g == UINT32_MAX ? 1 : g + 1;  // 0 stays "none"
+  free_.push_back(h.index);
+}
+
 int detail::NextComponentTypeSlot() {
   static int next = 0;
   return next++;
@@ -172,9 +191,14 @@ RoutineId StartRoutine(Component* owner, Routine routine) {
 // ---- GameObject ----
 
 GameObject::GameObject(Scene* scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(this) {}
+    : scene_(scene),
+      handle_(HandleTable::Get().Acquire()),
+      name_(std::move(name)),
+      transform_(this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  HandleTable::Get().Release(handle_);
+}
 
 void GameObject::SetLayerRecursively(int layer) {
   layer_ = layer;
@@ -328,8 +352,9 @@ GameObject* Scene::FindObject(std::string_view name) const {
   return nullptr;
 }
 
-bool Scene::Contains(const GameObject* obj) const {
-  return obj && std::find(order_.begin(), order_.end(), obj) != order_.end() && !obj->destroyed_;
+bool Scene::Contains(const Ref<GameObject>& ref) const {
+  const GameObject* obj = ref.get();
+  return obj && obj->scene_ == this && !obj->destroyed_;
 }
 
 void Scene::Guard(Component* c, const char* what, const std::function<void()>& f) {
@@ -402,7 +427,7 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::DestroyImmediate(GameObject* obj) {
-  if (!Contains(obj)) return;
+  if (!obj || obj->scene_ != this || obj->destroyed_) return;
   if (iterating_) {  // never free a component whose callback is on the stack
     destroyQueue_.push_back(obj);
     return;
@@ -472,12 +497,12 @@ void Scene::ProcessDestroys(double scaledTime) {
     }
   }
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-  std::vector<Component*> comps;
+  std::vector<Ref<Component>> comps;
   comps.swap(componentDestroyQueue_);
-  for (Component* c : comps) {
+  for (const Ref<Component>& ref : comps) {
     // The component may have gone with its object already.
-    if (std::find(components_.begin(), components_.end(), c) == components_.end() || c->destroyed_)
-      continue;
+    Component* c = ref.get();
+    if (!c || c->destroyed_) continue;
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
       Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -491,10 +516,10 @@ void Scene::ProcessDestroys(double scaledTime) {
         std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
         list.end());
   }
-  std::vector<GameObject*> objs;
+  std::vector<Ref<GameObject>> objs;
   objs.swap(destroyQueue_);
-  for (GameObject* o : objs)
-    if (Contains(o)) DestroyTree(o);
+  for (const Ref<GameObject>& o : objs)
+    if (Contains(o)) DestroyTree(o.get());
   // Delayed destroys of objects that are gone now must not fire later.
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [this](const Delayed& d) { return !Contains(d.obj); }),

@@ -3,9 +3,10 @@
 //
 // A Scene owns its GameObjects; a GameObject owns its components and has a Transform.
 // Components receive the frame's callbacks (see platform/frame.h for their order).
-// Object references that should follow a clone are held in Ref<T>: when a template is
-// instantiated, every Ref inside the copied components that points into the template's
-// tree is remapped to the matching object of the clone.
+// References to objects and components are held in Ref<T> (platform/ref.h): they read as
+// empty once their target is destroyed, and when a template is instantiated, every Ref
+// inside the copied components that points into the template's tree is remapped to the
+// matching object of the clone.
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "core/math.h"
 #include "core/routine.h"
+#include "platform/ref.h"
 
 namespace rs {
 
@@ -27,42 +29,7 @@ class Transform;
 class Collider;
 struct Collision;
 
-// Thrown when a component uses a reference the scene left empty. It ends the callback that
-// met it; the frame loop logs it and carries on with the next one.
-class MissingReference : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class CloneMap {
- public:
-  GameObject* Map(GameObject* original) const;
-  Component* Map(Component* original) const;
-  Transform* Map(Transform* original) const;
-  template <class T>
-  T* Remap(T* original) const {
-    if (!original) return nullptr;
-    if constexpr (std::is_base_of_v<Component, T>)
-      return static_cast<T*>(Map(static_cast<Component*>(original)));
-    else
-      return Map(original);
-  }
-
-  std::unordered_map<const GameObject*, GameObject*> objects;
-  std::unordered_map<const Component*, Component*> components;
-};
-
 namespace detail {
-// While a clone is being made, copied Refs register here to be remapped afterwards.
-struct CloneContext {
-  struct Fixup {
-    void* ref;
-    void (*fix)(void* ref, const CloneMap& map);
-  };
-  std::vector<Fixup> fixups;
-  static CloneContext* active;
-};
-
 // Which component types a scene keeps a live list of: a small number per type, handed out
 // the first time a type is asked for.
 int NextComponentTypeSlot();
@@ -122,39 +89,6 @@ class ComponentsOf {
   const std::vector<Component*>* list_;
   size_t end_;
   bool inactive_;
-};
-
-// A borrowed reference to a scene object or component, remapped when its holder is cloned.
-template <class T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(T* p) : ptr_(p) {}  // NOLINT: implicit on purpose
-  Ref(const Ref& other) : ptr_(other.ptr_) {
-    if (detail::CloneContext::active && ptr_)
-      detail::CloneContext::active->fixups.push_back({this, &Fix});
-  }
-  Ref& operator=(const Ref& other) = default;
-  Ref& operator=(T* p) {
-    ptr_ = p;
-    return *this;
-  }
-
-  T* get() const { return ptr_; }
-  operator T*() const { return ptr_; }  // NOLINT
-  T* operator->() const {
-    if (!ptr_) throw MissingReference(std::string("missing reference to a ") + typeid(T).name());
-    return ptr_;
-  }
-  T& operator*() const { return *operator->(); }
-  explicit operator bool() const { return ptr_ != nullptr; }
-
- private:
-  static void Fix(void* self, const CloneMap& map) {
-    auto* r = static_cast<Ref*>(self);
-    r->ptr_ = map.Remap(r->ptr_);
-  }
-  T* ptr_ = nullptr;
 };
 
 class Transform {
@@ -220,8 +154,8 @@ class Transform {
 
 class Component {
  public:
-  Component() = default;
-  virtual ~Component() = default;
+  Component() : handle_(HandleTable::Get().Acquire()) {}
+  virtual ~Component() { HandleTable::Get().Release(handle_); }
 
   // Callbacks, all optional. See platform/frame.h for when each runs.
   virtual void Awake() {}
@@ -245,6 +179,7 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  ObjectHandle handle() const { return handle_; }
 
   template <class T>
   T* GetComponent() const;
@@ -260,7 +195,8 @@ class Component {
 
  protected:
   // Copies carry only the enabled flag; identity and life-cycle state are the clone's own.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other)
+      : handle_(HandleTable::Get().Acquire()), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
 
  private:
@@ -269,6 +205,7 @@ class Component {
   template <class>
   friend class ComponentsOf;
   GameObject* gameObject_ = nullptr;
+  ObjectHandle handle_;
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -299,6 +236,7 @@ class GameObject {
   const Transform* transform() const { return &transform_; }
   Scene* scene() const { return scene_; }
   bool destroyed() const { return destroyed_; }
+  ObjectHandle handle() const { return handle_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
@@ -329,6 +267,7 @@ class GameObject {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   Scene* scene_;
+  ObjectHandle handle_;
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;
@@ -357,7 +296,8 @@ class Scene {
   const std::vector<GameObject*>& objects() const { return order_; }
   // The first active object with this name anywhere in the scene.
   GameObject* FindObject(std::string_view name) const;
-  bool Contains(const GameObject* obj) const;
+  // Whether the object is alive in this scene; a reference to a destroyed one says no.
+  bool Contains(const Ref<GameObject>& obj) const;
 
   // The live components of a type (and of types derived from it), in creation order; those
   // on inactive objects only when asked. Walking it allocates nothing: the scene keeps a list
@@ -433,11 +373,11 @@ class Scene {
   // By type slot (null where a type was never asked for), and the ones made, in order.
   mutable std::vector<std::unique_ptr<detail::TypeRegistry>> registries_;
   mutable std::vector<detail::TypeRegistry*> registryList_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   struct Delayed {
     double at;
-    GameObject* obj;
+    Ref<GameObject> obj;
   };
   std::vector<Delayed> delayed_;
   std::unordered_map<const std::type_info*, std::unique_ptr<Service>> services_;
@@ -452,6 +392,16 @@ void Destroy(GameObject* obj, float delaySeconds = 0.0f);
 void Destroy(Component* component);
 
 // ---- templates ----
+
+inline ObjectHandle HandleOf(const GameObject* obj) {
+  return obj->handle();
+}
+inline ObjectHandle HandleOf(const Component* component) {
+  return component->handle();
+}
+inline ObjectHandle HandleOf(const Transform* transform) {
+  return transform->gameObject()->handle();
+}
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {

@@ -87,9 +87,9 @@ TEST_F(SceneTest, InactiveParentsDeferAwakeAndSilenceChildren) {
 }
 
 TEST_F(SceneTest, DestroyHappensAtTheEndOfTheFrameOrAfterADelay) {
-  GameObject* a = scene.CreateGameObject("a");
+  Ref<GameObject> a = scene.CreateGameObject("a");
   a->AddComponent<Recorder>();
-  GameObject* b = scene.CreateGameObject("b");
+  Ref<GameObject> b = scene.CreateGameObject("b");
   b->AddComponent<Recorder>();
   GameObject* child = scene.CreateGameObject("bchild", b);
   child->AddComponent<Recorder>();
@@ -253,6 +253,96 @@ TEST_F(SceneTest, ComponentsOfATypeFollowAddsDestroysAndClones) {
   loop.Frame(0.1f);
   EXPECT_EQ(names(true), (Names{"a", "hidden", "late"}));
   EXPECT_TRUE(scene.ComponentsOfType<Rig>().empty());
+}
+
+TEST_F(SceneTest, AReferenceToADestroyedObjectReadsEmptyEvenAtAReusedAddress) {
+  struct Case {
+    const char* how;
+    void (*destroy)(Scene&, GameObject* target, GameObject* parent);
+  };
+  const Case cases[] = {
+      {"at the end of the frame", [](Scene&, GameObject* t, GameObject*) { Destroy(t); }},
+      {"immediately", [](Scene& s, GameObject* t, GameObject*) { s.DestroyImmediate(t); }},
+      {"with its parent", [](Scene&, GameObject*, GameObject* p) { Destroy(p); }},
+      {"after a delay", [](Scene&, GameObject* t, GameObject*) { Destroy(t, 0.05f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    GameObject* parent = scene.CreateGameObject("parent");
+    GameObject* target = scene.CreateGameObject("target", parent);
+    Ref<GameObject> object = target;
+    Ref<Transform> transform = target->transform();
+    Ref<Recorder> component = target->AddComponent<Recorder>();
+    std::vector<Ref<GameObject>> list{target, parent};
+    c.destroy(scene, target, parent);
+    loop.Frame(0.1f);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(transform.get(), nullptr);
+    EXPECT_EQ(component.get(), nullptr);
+    EXPECT_FALSE(list[0]);
+    EXPECT_FALSE(scene.Contains(object));
+    EXPECT_THROW(object->name(), MissingReference);
+    scene.DestroyImmediate(parent);
+  }
+
+  // A new object at the freed address (or in the freed slot) is not the old one.
+  Ref<GameObject> old = scene.CreateGameObject("old");
+  const GameObject* oldAddress = old.get();
+  const ObjectHandle oldHandle = old.handle();
+  scene.DestroyImmediate(old.get());
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 64 && (made.empty() || made.back() != oldAddress); ++i)
+    made.push_back(scene.CreateGameObject("new"));
+  EXPECT_EQ(made.front()->handle().index, oldHandle.index);  // the slot is reused first
+  EXPECT_NE(made.front()->handle(), oldHandle);
+  EXPECT_EQ(old.get(), nullptr);
+  EXPECT_FALSE(scene.Contains(old));
+  // Where the allocator handed the address out again (it does, except under the address
+  // sanitizer), a live object sits there while the old reference reads empty.
+  if (made.back() == oldAddress) {
+    EXPECT_TRUE(scene.Contains(made.back()));
+    EXPECT_FALSE(old);
+  }
+
+  // Destroying a component alone empties the references to it, not to its object.
+  GameObject* holder = scene.CreateGameObject("holder");
+  Ref<Recorder> recorder = holder->AddComponent<Recorder>();
+  Ref<GameObject> holderRef = holder;
+  scene.Destroy(recorder.get());
+  loop.Frame(0.1f);
+  EXPECT_FALSE(recorder);
+  EXPECT_EQ(holderRef.get(), holder);
+  EXPECT_EQ(holder->GetComponent<Recorder>(), nullptr);
+}
+
+// A copy that sets its references by assignment and fills a list as it goes, rather than
+// copying member by member.
+class AssigningRig : public Component {
+ public:
+  AssigningRig() = default;
+  AssigningRig(const AssigningRig& o) : Component(o) {
+    wheel = o.wheel;
+    for (const Ref<GameObject>& p : o.parts) parts.push_back(p);  // the list grows and moves
+    Ref<GameObject> scratch = o.wheel;  // a temporary that dies before the clone is done
+    (void)scratch;
+  }
+  Ref<GameObject> wheel;
+  std::vector<Ref<GameObject>> parts;
+};
+
+TEST_F(SceneTest, CloneRemapsAssignedReferencesToo) {
+  GameObject* outside = scene.CreateGameObject("outside");
+  GameObject* tmpl = scene.CreateGameObject("bike");
+  GameObject* wheel = scene.CreateGameObject("wheel", tmpl);
+  auto* rig = tmpl->AddComponent<AssigningRig>();
+  rig->wheel = wheel;
+  for (int i = 0; i < 9; ++i) rig->parts.push_back(i % 2 ? outside : wheel);
+  GameObject* clone = scene.Instantiate(tmpl);
+  const auto* copy = clone->GetComponent<AssigningRig>();
+  GameObject* clonedWheel = clone->Find("wheel");
+  EXPECT_EQ(copy->wheel.get(), clonedWheel);
+  ASSERT_EQ(copy->parts.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(copy->parts[i].get(), i % 2 ? outside : clonedWheel) << i;
 }
 
 TEST(Transforms, ParentingKeepsTheWorldPoseOrTheLocalOne) {

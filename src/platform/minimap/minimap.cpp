@@ -38,8 +38,7 @@ Minimap::Minimap(const Minimap& other)
       roads_(other.roads_),
       raster_(other.raster_),
       destinationPoint_(other.destinationPoint_),
-      destinationMarker_(other.destinationMarker_),
-      destinationObject_(other.destinationObject_) {}
+      destinationMarker_(other.destinationMarker_) {}
 Minimap::~Minimap() = default;
 
 void Minimap::SetMap(const MinimapMap& map, std::shared_ptr<const RoadGraph> roads) {
@@ -51,25 +50,20 @@ void Minimap::SetMap(const MinimapMap& map, std::shared_ptr<const RoadGraph> roa
 
 void Minimap::SetDestination(Vec3 position) {
   destinationMarker_ = nullptr;
-  destinationObject_ = nullptr;
   destinationPoint_ = position;
   dirty_ = true;
 }
 
 void Minimap::SetDestination(Transform* marker) {
   destinationMarker_ = marker;
-  destinationObject_ = marker ? marker->gameObject() : nullptr;
   if (marker) destinationPoint_ = marker->position();
   dirty_ = true;
 }
 
 Vec3 Minimap::destination() const {
   // A marker destroyed since it was set leaves the last place it was seen.
-  GameObject* o = destinationObject_.get();
-  if (!o) return destinationPoint_;
-  Scene* scene = gameObject() ? gameObject()->scene() : Scene::Active();
-  if (scene && scene->Contains(o)) return destinationMarker_->position();
-  return destinationPoint_;
+  const Transform* marker = destinationMarker_.get();
+  return marker ? marker->position() : destinationPoint_;
 }
 
 void Minimap::StartRoute() {

@@ -92,10 +92,6 @@ GameObject* ElementOf(GameObject* obj) {
   return nullptr;
 }
 
-bool UiSystem::Alive(const GameObject* obj) const {
-  return obj && scene_.Contains(obj);
-}
-
 Graphic* UiSystem::HitGraphic(Vec2 screen) const {
   std::vector<Canvas*> canvases = CanvasesInOrder(scene_);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
@@ -110,7 +106,7 @@ GameObject* UiSystem::HitElement(Vec2 screen) const {
 
 GameObject* UiSystem::Captured(int fingerId) const {
   auto it = captures_.find(fingerId);
-  return it != captures_.end() && Alive(it->second.element) ? it->second.element : nullptr;
+  return it != captures_.end() ? it->second.element.get() : nullptr;
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -125,7 +121,7 @@ void UiSystem::Focus(InputField* field) {
 }
 
 InputField* UiSystem::focused() const {
-  if (!Alive(focusedObject_)) return nullptr;
+  if (!focusedObject_) return nullptr;
   InputField* f = focusedObject_->GetComponent<InputField>();
   return f && f->focused_ ? f : nullptr;
 }
@@ -172,10 +168,10 @@ void UiSystem::PointerMove(int fingerId, Vec2 screen) {
   auto it = captures_.find(fingerId);
   if (it == captures_.end()) return;
   Capture& c = it->second;
-  if (!Alive(c.element)) return;
+  GameObject* element = c.element.get();
+  if (!element) return;
   const PointerData p{fingerId, screen, c.pressPosition, screen - c.last};
   c.last = screen;
-  GameObject* element = c.element;
   std::vector<Selectable*> selectables;
   element->GetComponents(selectables);
   for (Selectable* s : selectables)
@@ -202,8 +198,8 @@ void UiSystem::DeliverUp(int fingerId, Vec2 screen, std::optional<bool> over) {
   if (it == captures_.end()) return;  // an up without a down changes nothing
   const Capture c = it->second;
   captures_.erase(it);
-  if (!Alive(c.element)) return;
-  GameObject* element = c.element;
+  GameObject* element = c.element.get();
+  if (!element) return;
   // A click needs the finger to lift over the element that got the down.
   bool inside = false;
   if (element->activeInHierarchy()) {
@@ -223,7 +219,7 @@ void UiSystem::DeliverUp(int fingerId, Vec2 screen, std::optional<bool> over) {
     s->OnPointerUp(p, inside);
   }
   if (auto* pe = element->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(p);
-  if (!inside || !Alive(element)) return;
+  if (!inside || !c.element) return;
   selectables.clear();
   element->GetComponents(selectables);
   for (Selectable* s : selectables) s->OnPointerClick(p);

@@ -61,15 +61,14 @@ class UiSystem : public Scene::Service {
 
  private:
   struct Capture {
-    GameObject* element;
+    Ref<GameObject> element;  // empty once the element is destroyed while held
     Vec2 pressPosition, last;
   };
-  bool Alive(const GameObject* obj) const;
   void DeliverDown(GameObject* element, const PointerData& p);
   void DeliverUp(int fingerId, Vec2 screen, std::optional<bool> inside);
   Scene& scene_;
   std::map<int, Capture> captures_;
-  GameObject* focusedObject_ = nullptr;
+  Ref<GameObject> focusedObject_;
 };
 
 // The nearest object from obj up its parents that carries a Selectable or a PointerEvents.
