@@ -99,7 +99,7 @@ void ThirdPersonController::SeatOnBike(MotoController& bike) {
   bike.inMoto = true;
   mobileController->enterMotoButton->SetActive(false);
   mobileController->ToggleButtonsActive(true, false);
-  mobileController->bikeInputs = &bike.inputs;
+  mobileController->bikeInputs = {&bike.inputs, &bike};
   cc->SetEnabled(false);
   Transform* self = transform();
   self->SetParent(bike.GetComponent<ReferencesInVehicle>()->playerPosition.get(), false);
@@ -158,7 +158,7 @@ Routine ThirdPersonController::EnterBikeEnum() {
   rig->SetEnabled(false);
   co_await WaitSeconds(1.12f);
   inMoto = true;
-  mobileController->bikeInputs = &motoIn->inputs;
+  mobileController->bikeInputs = {&motoIn->inputs, motoIn.get()};
   SetIKTargets(refs.leftHand, refs.rightHand, refs.leftFoot, refs.rightFoot, refs.leftHint,
                refs.rightHint);
   co_await NextFrame();

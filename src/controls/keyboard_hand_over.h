@@ -15,7 +15,7 @@ class KeyboardHandOver : public Component {
   // The ridden bike's record in a scene with no touch controls; set and cleared by whoever
   // seats the rider. With touch controls, the keyboard drives the record they drive. Either
   // way it writes the axes only while the record's `seated` says the rider sits on the bike.
-  BikeInputs* bikeInputs = nullptr;
+  MemberRef<BikeInputs> bikeInputs;
 
   void Update() override;
 };

@@ -39,7 +39,7 @@ class MobileController : public Component {
 
   // The ridden bike's record (the bike's own); set and cleared by whoever seats the rider.
   // Its axes are written only while its `seated` says the rider sits on the bike.
-  BikeInputs* bikeInputs = nullptr;
+  MemberRef<BikeInputs> bikeInputs;
   Ref<VehicleController> carController;  ///< Car being driven; set and cleared by the rider
   // Where the car's inputs go while a car is driven (the car points it at its own record).
   CarInputs* carInputs = nullptr;

@@ -9,6 +9,7 @@
 //
 // The table serves the game's one main thread; objects are never made or freed on another.
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,12 @@ struct CloneContext {
       }
   }
 };
+inline void TrackForClone(void* ref, void (*fix)(void*, const CloneMap&)) {
+  if (CloneContext::active) CloneContext::active->Add(ref, fix);
+}
+inline void UntrackForClone(const void* ref) {
+  if (CloneContext::active) CloneContext::active->Remove(ref);
+}
 }  // namespace detail
 
 // A borrowed reference to a scene object or component. It reads as empty once its target is
@@ -126,9 +133,7 @@ class Ref {
     return *this;
   }
   Ref& operator=(T* p) { return *this = Ref(p); }
-  ~Ref() {
-    if (detail::CloneContext::active) detail::CloneContext::active->Remove(this);
-  }
+  ~Ref() { detail::UntrackForClone(this); }
 
   // The target, or null when none was set or it has been destroyed.
   T* get() const { return HandleTable::Get().Alive(handle_) ? ptr_ : nullptr; }
@@ -144,7 +149,7 @@ class Ref {
 
  private:
   void Track() {
-    if (detail::CloneContext::active && ptr_) detail::CloneContext::active->Add(this, &Fix);
+    if (ptr_) detail::TrackForClone(this, &Fix);
   }
   static void Fix(void* self, const CloneMap& map) {
     auto* r = static_cast<Ref*>(self);
@@ -154,6 +159,74 @@ class Ref {
   }
   T* ptr_ = nullptr;
   ObjectHandle handle_;
+};
+
+// A pointer to a record a component holds as a member (a vehicle's input record, say), for
+// code that may not name the component's type. It reads as empty once that component is
+// destroyed, and a clone of its holder points into the clone of the component when the two
+// are cloned together.
+template <class T>
+class MemberRef {
+ public:
+  MemberRef() = default;
+  MemberRef(std::nullptr_t) {}  // NOLINT: implicit on purpose
+  // `member` lies inside `owner`.
+  MemberRef(T* member, const Component* owner)
+      : ptr_(member && owner ? member : nullptr),
+        owner_(ptr_ ? owner : nullptr),
+        handle_(ptr_ ? HandleOf(owner) : ObjectHandle{}) {
+    Track();
+  }
+  // A record no component holds, which outlives everything that reads it (a test's own).
+  static MemberRef Unowned(T* record) {
+    MemberRef r;
+    r.ptr_ = record;
+    r.unowned_ = true;
+    return r;
+  }
+  MemberRef(const MemberRef& o)
+      : ptr_(o.ptr_), owner_(o.owner_), handle_(o.handle_), unowned_(o.unowned_) {
+    Track();
+  }
+  MemberRef& operator=(const MemberRef& o) {
+    ptr_ = o.ptr_;
+    owner_ = o.owner_;
+    handle_ = o.handle_;
+    unowned_ = o.unowned_;
+    Track();
+    return *this;
+  }
+  ~MemberRef() { detail::UntrackForClone(this); }
+
+  T* get() const { return unowned_ || HandleTable::Get().Alive(handle_) ? ptr_ : nullptr; }
+  operator T*() const { return get(); }  // NOLINT
+  T* operator->() const {
+    T* p = get();
+    if (!p) throw MissingReference(std::string("missing reference to a ") + typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  void Track() {
+    if (owner_) detail::TrackForClone(this, &Fix);
+  }
+  static void Fix(void* self, const CloneMap& map) {
+    auto* r = static_cast<MemberRef*>(self);
+    if (!r->owner_ || !r->get()) return;
+    Component* owner = map.Map(const_cast<Component*>(r->owner_));
+    if (owner == r->owner_) return;
+    const auto offset =
+        reinterpret_cast<const char*>(r->ptr_) - reinterpret_cast<const char*>(r->owner_);
+    r->ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(owner) + offset);
+    r->owner_ = owner;
+    r->handle_ = HandleOf(owner);
+  }
+  T* ptr_ = nullptr;
+  const Component* owner_ = nullptr;
+  ObjectHandle handle_;
+  bool unowned_ = false;
 };
 
 }  // namespace rs

@@ -45,7 +45,7 @@ class BikeRide : public ::testing::Test {
     bike->transform()->SetPosition(bike->transform()->position() + Vec3(0.0f, 0.02f, 0.0f));
     moto = bike->GetComponent<MotoController>();
     moto->inMoto = ridden;
-    keyboard->bikeInputs = &moto->inputs;
+    keyboard->bikeInputs = {&moto->inputs, moto};
     trace_ = std::getenv("RS_BIKE_TRACE") != nullptr;
   }
   void TearDown() override {

@@ -71,7 +71,7 @@ class ControlsFixture : public ::testing::Test {
   }
   BikeInputs& Ride() {
     bike.seated = true;
-    c->bikeInputs = &bike;
+    c->bikeInputs = MemberRef<BikeInputs>::Unowned(&bike);
     return bike;
   }
   bool Shown(const Component* x) const { return x->gameObject()->activeSelf(); }

@@ -322,12 +322,20 @@ class AssigningRig : public Component {
   AssigningRig() = default;
   AssigningRig(const AssigningRig& o) : Component(o) {
     wheel = o.wheel;
+    wheelRecord = o.wheelRecord;
     for (const Ref<GameObject>& p : o.parts) parts.push_back(p);  // the list grows and moves
     Ref<GameObject> scratch = o.wheel;  // a temporary that dies before the clone is done
     (void)scratch;
   }
   Ref<GameObject> wheel;
   std::vector<Ref<GameObject>> parts;
+  MemberRef<int> wheelRecord;  // a record inside a component of the wheel
+};
+
+// A component with a record others point into.
+class Tuned : public Component {
+ public:
+  int record = 0;
 };
 
 TEST_F(SceneTest, CloneRemapsAssignedReferencesToo) {
@@ -337,12 +345,22 @@ TEST_F(SceneTest, CloneRemapsAssignedReferencesToo) {
   auto* rig = tmpl->AddComponent<AssigningRig>();
   rig->wheel = wheel;
   for (int i = 0; i < 9; ++i) rig->parts.push_back(i % 2 ? outside : wheel);
+  auto* tuned = wheel->AddComponent<Tuned>();
+  rig->wheelRecord = {&tuned->record, tuned};
   GameObject* clone = scene.Instantiate(tmpl);
   const auto* copy = clone->GetComponent<AssigningRig>();
   GameObject* clonedWheel = clone->Find("wheel");
   EXPECT_EQ(copy->wheel.get(), clonedWheel);
   ASSERT_EQ(copy->parts.size(), 9u);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(copy->parts[i].get(), i % 2 ? outside : clonedWheel) << i;
+  auto* clonedTuned = clonedWheel->GetComponent<Tuned>();
+  EXPECT_EQ(copy->wheelRecord.get(), &clonedTuned->record);
+  EXPECT_EQ(rig->wheelRecord.get(), &tuned->record);
+  // A record's reference goes empty with the component holding it.
+  scene.Destroy(clonedTuned);
+  loop.Frame(0.1f);
+  EXPECT_EQ(copy->wheelRecord.get(), nullptr);
+  EXPECT_EQ(rig->wheelRecord.get(), &tuned->record);
 }
 
 TEST(Transforms, ParentingKeepsTheWorldPoseOrTheLocalOne) {

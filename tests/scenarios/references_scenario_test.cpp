@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/game_session_test.h"
+#include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {
 namespace {
@@ -25,8 +26,8 @@ TEST_F(ReferencesScenario, EveryReaderSeesADestroyedObjectGone) {
   MobileController& controls = *MobileController::instance;
   BikeCamera& camera = *BikeCamera::instance;
   Run(0.5f);
-  ASSERT_TRUE(controls.motoController);
-  MotoController& bike = *controls.motoController;
+  ASSERT_TRUE(controls.bikeInputs);  // the record the rider seated on the bike drives
+  MotoController& bike = *BikeOwning(scene, controls.bikeInputs);
   ASSERT_TRUE(camera.target);
   ASSERT_TRUE(camera.bikeRigidbody);
   ASSERT_TRUE(camera.target->IsChildOf(bike.transform()));
@@ -70,12 +71,12 @@ TEST_F(ReferencesScenario, EveryReaderSeesADestroyedObjectGone) {
   Log::SetEcho(true);
 
   EXPECT_FALSE(bikeRef);
-  EXPECT_FALSE(controls.motoController);  // the rider's bike
+  EXPECT_FALSE(controls.bikeInputs);  // the ridden bike's record
   EXPECT_FALSE(camera.target);
   EXPECT_FALSE(camera.bikeRigidbody);
   if (newcomer == bikeAddress) {  // a new object at the bike's address is not the bike
     EXPECT_FALSE(bikeRef);
-    EXPECT_FALSE(controls.motoController);
+    EXPECT_FALSE(controls.bikeInputs);
   }
   EXPECT_EQ(controls.speedoMeter->text, "");  // no bike, no readout
   EXPECT_FALSE(hitch->connectedBody);

@@ -233,7 +233,8 @@ void SeatRider(GameObject* bike) {
   auto* moto = bike ? bike->GetComponent<MotoController>() : nullptr;
   if (!moto) return;
   moto->inMoto = true;
-  if (MobileController* controls = MobileController::instance) controls->bikeInputs = &moto->inputs;
+  if (MobileController* controls = MobileController::instance)
+    controls->bikeInputs = {&moto->inputs, moto};
 }
 
 MotoController* BikeOwning(Scene& scene, const BikeInputs* inputs) {
