@@ -1,12 +1,13 @@
 // Objects destroyed in the middle of a ride while other parts of the game still name them:
-// the camera's target, the controls' ridden bike, a joint hitched to the bike's body and a
-// pressed row of a list all read as gone, and the game goes on.
+// the camera's target, the rider's bike and the controls' record of it, a joint hitched to
+// the bike's body and a pressed row of a list all read as gone, and the game goes on.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "bike/moto_controller.h"
+#include "character/third_person_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "core/log.h"
@@ -31,6 +32,11 @@ TEST_F(ReferencesScenario, EveryReaderSeesADestroyedObjectGone) {
   ASSERT_TRUE(camera.target);
   ASSERT_TRUE(camera.bikeRigidbody);
   ASSERT_TRUE(camera.target->IsChildOf(bike.transform()));
+  // The rider sits on the bike; lifted out of its tree, it outlives the bike.
+  ThirdPersonController* rider = ThirdPersonController::instance;
+  ASSERT_NE(rider, nullptr);
+  ASSERT_EQ(rider->motoIn.get(), &bike);
+  rider->transform()->SetParent(nullptr);
 
   // A trailer hitched to the bike's body, two metres behind it.
   GameObject* trailer = scene.CreateGameObject("Trailer");
@@ -78,6 +84,7 @@ TEST_F(ReferencesScenario, EveryReaderSeesADestroyedObjectGone) {
     EXPECT_FALSE(bikeRef);
     EXPECT_FALSE(controls.bikeInputs);
   }
+  EXPECT_FALSE(rider->motoIn);                // the rider's bike
   EXPECT_EQ(controls.speedoMeter->text, "");  // no bike, no readout
   EXPECT_FALSE(hitch->connectedBody);
   // The trailer now hangs from the world where the hitch was, and the world steps on.
