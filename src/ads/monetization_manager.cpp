@@ -1,9 +1,15 @@
 #include "ads/monetization_manager.h"
 
 #include "core/log.h"
+#include "platform/engine_state.h"
 #include "platform/time.h"
 
 namespace rs {
+
+namespace {
+[[maybe_unused]] const bool kInstanceReset =
+    EngineState::OnSceneLoad([] { MonetizationManager::instance = nullptr; });
+}  // namespace
 
 namespace {
 

@@ -6,12 +6,18 @@
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "platform/animation.h"
+#include "platform/engine_state.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/ui/joystick.h"
 
 namespace rs {
+
+namespace {
+[[maybe_unused]] const bool kInstanceReset =
+    EngineState::OnSceneLoad([] { ThirdPersonController::instance = nullptr; });
+}  // namespace
 
 void ThirdPersonController::OnEnable() {
   instance = this;

@@ -5,12 +5,18 @@
 
 #include "controls/mobile_controller.h"
 #include "core/numbers.h"
+#include "platform/engine_state.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
 namespace rs {
+
+namespace {
+[[maybe_unused]] const bool kInstanceReset =
+    EngineState::OnSceneLoad([] { BikeCamera::instance = nullptr; });
+}  // namespace
 
 namespace {
 

@@ -25,8 +25,9 @@ class BikeCamera : public Component {
  public:
   static inline BikeCamera* instance = nullptr;
   // Leaves the drone view (time scale, volume and panels back). The in-game manager installs
-  // it; until then, straying too far just clears droneMode.
-  static inline std::function<void()> toggleDrone;
+  // it on this scene's camera, so it goes with the scene; until then, straying too far just
+  // clears droneMode.
+  std::function<void()> toggleDrone;
 
   // One per play scene, never cloned.
   BikeCamera() = default;

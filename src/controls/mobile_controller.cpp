@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "platform/engine_state.h"
 #include "platform/input.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
 namespace rs {
+
+namespace {
+[[maybe_unused]] const bool kInstanceReset =
+    EngineState::OnSceneLoad([] { MobileController::instance = nullptr; });
+}  // namespace
 
 namespace {
 

@@ -544,10 +544,12 @@ class ParentConstraint : public Component {
 
 namespace Physics {
 
-// World gravity, read at every step.
-inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+inline const Vec3 kEarthGravity{0.0f, -9.81f, 0.0f};  // m/s^2
+// World gravity, read at every step; every scene load sets it back to kEarthGravity.
+inline Vec3 gravity = kEarthGravity;
 
 // The layer matrix: whether colliders on layers a and b collide and trigger each other.
+// Every scene load starts it with every layer touching every other.
 void IgnoreLayerCollision(int a, int b, bool ignore = true);
 bool GetIgnoreLayerCollision(int a, int b);
 void ResetLayerCollisions();

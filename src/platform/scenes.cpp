@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "platform/engine_state.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 
@@ -37,6 +38,7 @@ bool SceneManager::LoadNow(const std::string& name) {
   KeyValueStore::Get().Save();  // a scene change is a save point
   Scene::SetActive(nullptr);
   active_.reset();
+  EngineState::ResetForSceneLoad();  // the new scene starts from no other scene's settings
   active_ = std::make_unique<Scene>(name);
   Scene::SetActive(active_.get());
   try {

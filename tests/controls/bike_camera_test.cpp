@@ -231,12 +231,12 @@ TEST_F(CameraFixture, DroneFliesOnRealTimeOnTheLeashAndIsRecalledFarAway) {
 
   // Beyond 55 m the drone view ends.
   int recalls = 0;
-  BikeCamera::toggleDrone = [&] { ++recalls; };
+  view->toggleDrone = [&] { ++recalls; };
   view->transform()->SetPosition({0.0f, 0.0f, 70.0f});
   stick->SetValue({0.0f, -1.0f});
   Frame(0.0f, 0.1f);
   EXPECT_EQ(recalls, 1);
-  BikeCamera::toggleDrone = nullptr;
+  view->toggleDrone = nullptr;
   Frame(0.0f, 0.1f);
   EXPECT_FALSE(view->droneMode);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "platform/engine_state.h"
 #include "platform/frame.h"
 #include "platform/time.h"
 
@@ -32,7 +33,7 @@ class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls.clear();
-    Time::Reset();
+    EngineState::ResetAll();
     Scene::SetActive(&scene);
   }
   void TearDown() override { Scene::SetActive(nullptr); }

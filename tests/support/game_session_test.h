@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/engine_state.h"
 #include "support/seat_rider.h"
 #include "support/temp_dir_test.h"
 
@@ -22,6 +23,7 @@ class GameSessionTest : public testing_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
+    EngineState::ResetAll();  // as a freshly started game, whatever ran before in this process
     Options o;
     o.headless = true;
     o.scene = "Game";

@@ -4,9 +4,16 @@
 
 #include "platform/audio.h"
 #include "platform/audio/audio_device.h"
+#include "platform/engine_state.h"
 #include "platform/time.h"
 
 namespace rs {
+
+namespace {
+// The listener's volume carries from scene to scene in a game; a fresh start hears it whole.
+[[maybe_unused]] const bool kVolumeReset =
+    EngineState::OnProcessReset([] { AudioListener::volume = 1.0f; });
+}  // namespace
 
 AudioScene::~AudioScene() {
   // The scene's objects are gone by now; components that outlive it (none should) forget it.

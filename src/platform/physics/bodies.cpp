@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine_state.h"
 #include "platform/physics.h"
 #include "platform/physics/world_state.h"
 
 namespace rs {
+
+namespace {
+[[maybe_unused]] const bool kPhysicsReset = EngineState::OnSceneLoad([] {
+  Physics::gravity = Physics::kEarthGravity;
+  Physics::ResetLayerCollisions();
+});
+}  // namespace
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/synth/synth.h"
+#include "platform/engine_state.h"
 #include "platform/frame.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -34,15 +35,14 @@ class AudioWorld : public ::testing::Test {
  protected:
   explicit AudioWorld(int rate = 48000) : rate_(rate) {}
   void SetUp() override {
-    Time::Reset();
+    EngineState::ResetAll();  // the clocks, and the listener's volume whole
     Log::Clear();
-    AudioListener::volume = 1.0f;
     ASSERT_EQ(AudioDevice::OpenLoopback(rate_).kind(), AudioDevice::Kind::Loopback);
     Scene::SetActive(&scene_);
   }
   void TearDown() override {
     Scene::SetActive(nullptr);
-    AudioListener::volume = 1.0f;
+    EngineState::ResetAll();
   }
 
   // A source on a new object, silent until played (playOnAwake off).

@@ -6,6 +6,8 @@
 #include "core/log.h"
 #include "platform/frame.h"
 #include "platform/physics/physics_fixture.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
 
 namespace rs::test {
 namespace {
@@ -125,6 +127,27 @@ TEST(PhysicsLifetimeTest, ABodyAddedAfterItsCollidersTakesThemOver) {
   f.Step();
   EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
   EXPECT_TRUE(Physics::Raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 4.2f));
+}
+
+// A scene load drops what the last scene changed: the next one starts with earth gravity and
+// every layer touching every other, whatever the process did before.
+TEST(PhysicsLifetimeTest, EverySceneLoadStartsFromEarthGravityAndAFullLayerMatrix) {
+  auto store = KeyValueStore::InMemory();
+  KeyValueStore::SetCurrent(store.get());
+  Vec3 gravitySeen{0.0f};
+  bool layersTouched = false;
+  SceneManager& scenes = SceneManager::Get();
+  scenes.Register("ResetProbe", [&](Scene&) {
+    gravitySeen = Physics::gravity;
+    layersTouched = !Physics::GetIgnoreLayerCollision(3, 9);
+  });
+  Physics::gravity = Vec3(0.0f);
+  Physics::IgnoreLayerCollision(3, 9);
+  ASSERT_TRUE(scenes.LoadNow("ResetProbe"));
+  EXPECT_EQ(gravitySeen, Vec3(0.0f, -9.81f, 0.0f));
+  EXPECT_TRUE(layersTouched);
+  scenes.Unload();
+  KeyValueStore::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_state.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 
@@ -17,9 +18,7 @@ struct PhysicsFixture {
   Scene scene{"physics test"};
 
   PhysicsFixture() {
-    Time::Reset();
-    Physics::gravity = Vec3(0.0f, -9.81f, 0.0f);
-    Physics::ResetLayerCollisions();
+    EngineState::ResetAll();  // gravity, the layer matrix and the clocks as a game starts
     Scene::SetActive(&scene);
   }
   ~PhysicsFixture() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine_state.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -14,7 +15,7 @@ namespace rs {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
+    EngineState::ResetAll();
     Input::Reset();
     Canvas::SetScreenSize(1280, 720);
     Scene::SetActive(&scene);
