@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/not_copied.h"
 #include "platform/scene.h"
 
 namespace rs {
@@ -340,7 +341,7 @@ struct JointDrive {
 class ConfigurableJoint : public Component {
  public:
   ConfigurableJoint();
-  ConfigurableJoint(const ConfigurableJoint& other);
+  ConfigurableJoint(const ConfigurableJoint& other) = default;
   ~ConfigurableJoint() override;
 
   Ref<RigidBody> connectedBody;          // none: the world
@@ -376,7 +377,7 @@ class ConfigurableJoint : public Component {
  private:
   friend class PhysicsWorld;
   struct Handle;
-  Handle* handle_ = nullptr;  // owned by the world; never copied
+  NotCopied<Handle*> handle_;  // owned by the world
 };
 
 // ---- wheels ----
@@ -501,7 +502,7 @@ class CharacterMover : public Collider {
 class ParentConstraint : public Component {
  public:
   ParentConstraint();
-  ParentConstraint(const ParentConstraint& other);
+  ParentConstraint(const ParentConstraint& other) = default;
   ~ParentConstraint() override;
 
   struct Source {
@@ -537,7 +538,7 @@ class ParentConstraint : public Component {
   Source source_;
   Vec3 translationOffset_{0.0f};
   Vec3 rotationOffset_{0.0f};
-  PhysicsWorld* world_ = nullptr;
+  NotCopied<PhysicsWorld*> world_;
 };
 
 // ---- queries and world settings ----

@@ -51,7 +51,7 @@ void PhysicsWorld::State::AddJoint(ConfigurableJoint* j) {
 }
 
 void PhysicsWorld::State::RemoveJoint(ConfigurableJoint* j) {
-  auto* h = j->handle_;
+  ConfigurableJoint::Handle* h = j->handle_;
   if (!h) return;
   DestroyJoint(*h);
   joints.erase(std::remove(joints.begin(), joints.end(), static_cast<JointRecord*>(h)),
@@ -282,31 +282,6 @@ void PhysicsWorld::State::JointSprings(JointRecord& j, float h) {
 // ---- ConfigurableJoint ----
 
 ConfigurableJoint::ConfigurableJoint() = default;
-
-ConfigurableJoint::ConfigurableJoint(const ConfigurableJoint& o)
-    : Component(o),
-      connectedBody(o.connectedBody),
-      axis(o.axis),
-      secondaryAxis(o.secondaryAxis),
-      anchor(o.anchor),
-      connectedAnchor(o.connectedAnchor),
-      autoConfigureConnectedAnchor(o.autoConfigureConnectedAnchor),
-      xMotion(o.xMotion),
-      yMotion(o.yMotion),
-      zMotion(o.zMotion),
-      angularXMotion(o.angularXMotion),
-      angularYMotion(o.angularYMotion),
-      angularZMotion(o.angularZMotion),
-      linearLimit(o.linearLimit),
-      linearLimitSpring(o.linearLimitSpring),
-      lowAngularXLimit(o.lowAngularXLimit),
-      highAngularXLimit(o.highAngularXLimit),
-      angularYLimit(o.angularYLimit),
-      angularZLimit(o.angularZLimit),
-      yDrive(o.yDrive),
-      angularXDrive(o.angularXDrive),
-      targetPosition(o.targetPosition),
-      targetRotation(o.targetRotation) {}
 
 ConfigurableJoint::~ConfigurableJoint() {
   OnDisable();

@@ -9,17 +9,6 @@ namespace rs {
 
 ParentConstraint::ParentConstraint() = default;
 
-ParentConstraint::ParentConstraint(const ParentConstraint& o)
-    : Component(o),
-      weight(o.weight),
-      constraintActive(o.constraintActive),
-      locked(o.locked),
-      translationAtRest(o.translationAtRest),
-      rotationAtRest(o.rotationAtRest),
-      source_(o.source_),
-      translationOffset_(o.translationOffset_),
-      rotationOffset_(o.rotationOffset_) {}
-
 ParentConstraint::~ParentConstraint() {
   OnDisable();
 }

@@ -150,5 +150,94 @@ TEST(PhysicsLifetimeTest, EverySceneLoadStartsFromEarthGravityAndAFullLayerMatri
   KeyValueStore::SetCurrent(nullptr);
 }
 
+// A clone carries every setting of a joint and a parent constraint (their copies are the
+// compiler's own, so a new field cannot be left out), never the world's handles.
+TEST(PhysicsLifetimeTest, ClonesCarryEveryJointAndConstraintSetting) {
+  PhysicsFixture f;
+  GameObject* anchor = f.scene.CreateGameObject("anchor");
+  GameObject* tmpl = f.scene.CreateGameObject("template");
+  tmpl->AddComponent<RigidBody>();
+  auto* j = tmpl->AddComponent<ConfigurableJoint>();
+  j->axis = {0, 0, 1};
+  j->secondaryAxis = {1, 0, 0};
+  j->anchor = {0.1f, 0.2f, 0.3f};
+  j->connectedAnchor = {1, 2, 3};
+  j->autoConfigureConnectedAnchor = false;
+  j->xMotion = JointMotion::Locked;
+  j->yMotion = JointMotion::Limited;
+  j->angularXMotion = JointMotion::Limited;
+  j->angularYMotion = JointMotion::Locked;
+  j->angularZMotion = JointMotion::Locked;
+  j->linearLimit = {0.2f, 0.1f, 0.05f};
+  j->linearLimitSpring = {5000.0f, 300.0f};
+  j->lowAngularXLimit.limit = -10.0f;
+  j->highAngularXLimit.limit = 20.0f;
+  j->angularYLimit.limit = 30.0f;
+  j->angularZLimit.limit = 40.0f;
+  j->yDrive = {100.0f, 10.0f, 50.0f};
+  j->angularXDrive = {200.0f, 20.0f, 60.0f};
+  j->targetPosition = {0, 0.05f, 0};
+  j->targetRotation = Euler(5, 0, 0);
+  auto* pc = tmpl->AddComponent<ParentConstraint>();
+  pc->SetSource(anchor, 0.7f);
+  pc->SetTranslationOffset(0, {1, 0, 0});
+  pc->SetRotationOffset(0, {0, 90, 0});
+  pc->weight = 0.5f;
+  pc->constraintActive = false;
+  pc->locked = false;
+  pc->translationAtRest = {0, 1, 0};
+  pc->rotationAtRest = {0, 0, 45};
+  f.Step();
+
+  GameObject* clone = f.scene.Instantiate(tmpl);
+  const auto& cj = *clone->GetComponent<ConfigurableJoint>();
+  EXPECT_EQ(cj.axis, j->axis);
+  EXPECT_EQ(cj.secondaryAxis, j->secondaryAxis);
+  EXPECT_EQ(cj.anchor, j->anchor);
+  EXPECT_EQ(cj.connectedAnchor, j->connectedAnchor);
+  EXPECT_EQ(cj.autoConfigureConnectedAnchor, false);
+  EXPECT_EQ(cj.xMotion, j->xMotion);
+  EXPECT_EQ(cj.yMotion, j->yMotion);
+  EXPECT_EQ(cj.zMotion, j->zMotion);
+  EXPECT_EQ(cj.angularXMotion, j->angularXMotion);
+  EXPECT_EQ(cj.angularYMotion, j->angularYMotion);
+  EXPECT_EQ(cj.angularZMotion, j->angularZMotion);
+  auto sameLimit = [](const SoftJointLimit& a, const SoftJointLimit& b) {
+    return a.limit == b.limit && a.bounciness == b.bounciness &&
+           a.contactDistance == b.contactDistance;
+  };
+  auto sameDrive = [](const JointDrive& a, const JointDrive& b) {
+    return a.positionSpring == b.positionSpring && a.positionDamper == b.positionDamper &&
+           a.maximumForce == b.maximumForce;
+  };
+  EXPECT_TRUE(sameLimit(cj.linearLimit, j->linearLimit));
+  EXPECT_EQ(cj.linearLimitSpring.spring, j->linearLimitSpring.spring);
+  EXPECT_EQ(cj.linearLimitSpring.damper, j->linearLimitSpring.damper);
+  EXPECT_TRUE(sameLimit(cj.lowAngularXLimit, j->lowAngularXLimit));
+  EXPECT_TRUE(sameLimit(cj.highAngularXLimit, j->highAngularXLimit));
+  EXPECT_TRUE(sameLimit(cj.angularYLimit, j->angularYLimit));
+  EXPECT_TRUE(sameLimit(cj.angularZLimit, j->angularZLimit));
+  EXPECT_TRUE(sameDrive(cj.yDrive, j->yDrive));
+  EXPECT_TRUE(sameDrive(cj.angularXDrive, j->angularXDrive));
+  EXPECT_EQ(cj.targetPosition, j->targetPosition);
+  EXPECT_EQ(cj.targetRotation, j->targetRotation);
+
+  const auto& cp = *clone->GetComponent<ParentConstraint>();
+  EXPECT_EQ(cp.source().object.get(), anchor);
+  EXPECT_EQ(cp.source().weight, 0.7f);
+  EXPECT_EQ(cp.GetTranslationOffset(), pc->GetTranslationOffset());
+  EXPECT_EQ(cp.GetRotationOffset(), pc->GetRotationOffset());
+  EXPECT_EQ(cp.weight, 0.5f);
+  EXPECT_FALSE(cp.constraintActive);
+  EXPECT_FALSE(cp.locked);
+  EXPECT_EQ(cp.translationAtRest, pc->translationAtRest);
+  EXPECT_EQ(cp.rotationAtRest, pc->rotationAtRest);
+
+  // Each has its own joint in the world: the template's goes with it, the clone's steps on.
+  f.scene.DestroyImmediate(tmpl);
+  f.Step(5);
+  EXPECT_TRUE(cj.isActiveAndEnabled());
+}
+
 }  // namespace
 }  // namespace rs::test
