@@ -86,8 +86,31 @@ void Release(void* block) {
   g_free[h->klass] = f;
 }
 
+// Room set aside at start for the small blocks of pairs not met yet (a crash throws the rider's
+// limbs against blocks the bike alone never touched): 64 KiB per class up to 4 KiB blocks.
+constexpr size_t kReservePerClass = 64 * 1024;
+constexpr int kReservedClasses = 9;
+
+void Reserve() {
+  for (int c = 0; c < kReservedClasses; ++c) {
+    const size_t stride = (kSmallest << c) + sizeof(Header);
+    const size_t n = kReservePerClass / (kSmallest << c);
+    auto* slab = static_cast<char*>(std::malloc(stride * n));
+    if (!slab) return;
+    for (size_t i = 0; i < n; ++i) {
+      Header* h = reinterpret_cast<Header*>(slab + i * stride);
+      h->raw = nullptr;  // part of a slab, never given back to the heap
+      h->klass = c;
+      auto* f = reinterpret_cast<FreeBlock*>(h + 1);
+      f->next = g_free[c];
+      g_free[c] = f;
+    }
+  }
+}
+
 bool Install() {
 #if !defined(__SANITIZE_ADDRESS__)
+  Reserve();
   btAlignedAllocSetCustomAligned(&Allocate, &Release);
 #endif
   return true;
