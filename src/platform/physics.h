@@ -184,7 +184,7 @@ class RigidBody : public Component {
 class Collider : public Component {
  public:
   Collider();
-  Collider(const Collider& other);
+  Collider(const Collider& other) = default;
   ~Collider() override;
 
   bool isTrigger() const { return isTrigger_; }
@@ -212,8 +212,8 @@ class Collider : public Component {
   void Rebuild();
 
   bool isTrigger_ = false;
-  PhysicsWorld* world_ = nullptr;  // set while registered; never copied
-  int slot_ = -1;                  // the world's index of this collider
+  NotCopied<PhysicsWorld*> world_;  // set while registered
+  NotCopied<int, -1> slot_;         // the world's index of this collider
 };
 
 class BoxCollider : public Collider {

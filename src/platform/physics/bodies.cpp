@@ -256,9 +256,6 @@ void RigidBody::AddRelativeTorque(Vec3 t, ForceMode mode) {
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& o)
-    : Component(o), material(o.material), isTrigger_(o.isTrigger_) {}
-
 Collider::~Collider() {
   if (world_) world_->state().RemoveCollider(this);
 }

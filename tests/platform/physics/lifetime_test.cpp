@@ -150,13 +150,18 @@ TEST(PhysicsLifetimeTest, EverySceneLoadStartsFromEarthGravityAndAFullLayerMatri
   KeyValueStore::SetCurrent(nullptr);
 }
 
-// A clone carries every setting of a joint and a parent constraint (their copies are the
-// compiler's own, so a new field cannot be left out), never the world's handles.
+// A clone carries every setting of a collider, a joint and a parent constraint (their copies
+// are the compiler's own, so a new field cannot be left out), never the world's handles.
 TEST(PhysicsLifetimeTest, ClonesCarryEveryJointAndConstraintSetting) {
   PhysicsFixture f;
   GameObject* anchor = f.scene.CreateGameObject("anchor");
   GameObject* tmpl = f.scene.CreateGameObject("template");
   tmpl->AddComponent<RigidBody>();
+  auto* box = tmpl->AddComponent<BoxCollider>();
+  box->material = {0.3f, 0.2f, 0.4f};
+  box->SetTrigger(true);
+  box->SetCenter({0, 0.5f, 0});
+  box->SetSize({2, 1, 3});
   auto* j = tmpl->AddComponent<ConfigurableJoint>();
   j->axis = {0, 0, 1};
   j->secondaryAxis = {1, 0, 0};
@@ -190,6 +195,13 @@ TEST(PhysicsLifetimeTest, ClonesCarryEveryJointAndConstraintSetting) {
   f.Step();
 
   GameObject* clone = f.scene.Instantiate(tmpl);
+  const auto& cb = *clone->GetComponent<BoxCollider>();
+  EXPECT_EQ(cb.material.staticFriction, 0.3f);
+  EXPECT_EQ(cb.material.dynamicFriction, 0.2f);
+  EXPECT_EQ(cb.material.bounciness, 0.4f);
+  EXPECT_TRUE(cb.isTrigger());
+  EXPECT_EQ(cb.center(), box->center());
+  EXPECT_EQ(cb.size(), box->size());
   const auto& cj = *clone->GetComponent<ConfigurableJoint>();
   EXPECT_EQ(cj.axis, j->axis);
   EXPECT_EQ(cj.secondaryAxis, j->secondaryAxis);
