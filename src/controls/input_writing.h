@@ -24,7 +24,8 @@ struct ControlSample {
 float SmoothAxis(float instruction, float& axis, float sensitivity, float gravity, bool isRaw,
                  float t);
 
-// One step of bike input in the given layout (arrows true / joystick false).
+// One step of bike input in the given layout (arrows true / joystick false). Steering and
+// lean ease towards the stick; let go, they read exactly 0 once within 1e-4 of it.
 void WriteBikeInputs(const ControlSample& in, bool arrows, float dt, float realDt, BikeInputs& out);
 // One step of car input.
 void WriteCarInputs(const ControlSample& in, bool arrows, float dt, float realDt, CarInputs& out);
