@@ -16,6 +16,7 @@ void InstallSubsystems(Session& session) {
   InstallCharacter(session);
   InstallControls(session);
   InstallProps(session);
+  InstallPhone(session);
 }
 
 }  // namespace rs

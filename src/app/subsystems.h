@@ -18,5 +18,6 @@ void InstallBike(Session& session);
 void InstallCharacter(Session& session);
 void InstallControls(Session& session);
 void InstallProps(Session& session);
+void InstallPhone(Session& session);
 
 }  // namespace rs

@@ -20,6 +20,8 @@ void AddProps(Scene& scene);  // world/props
 void AddBikes(Scene& scene);  // world/prefabs/bike
 // The player's character, on foot beside the first bike.
 void AddCharacter(Scene& scene);  // world/prefabs/character
+// The phone with its apps, its button, and the delivery marker and blip.
+void AddPhone(Scene& scene);  // world/prefabs/phone
 // The developer scene: lit shapes, a shadowed floor and every interface control.
 void BuildSandbox(Scene& scene);  // world/sandbox/sandbox.cpp
 void AddSandboxUi(Scene& scene);  // world/sandbox/sandbox_ui.cpp

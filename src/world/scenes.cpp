@@ -21,6 +21,7 @@ void BuildGame(Scene& scene) {
   AddBikes(scene);
   AddCharacter(scene);
   AddProps(scene);
+  AddPhone(scene);
 }
 
 }  // namespace

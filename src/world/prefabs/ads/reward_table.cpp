@@ -1,6 +1,7 @@
 #include "world/prefabs/ads/reward_table.h"
 
 #include "character/third_person_controller.h"
+#include "phone/cellphone.h"
 
 namespace rs {
 
@@ -19,6 +20,10 @@ namespace rs {
 //   "Ragdolled"        ThirdPersonController::instance->DisableRagdoll()
 RewardTable GameRewardTable() {
   return {
+      {"Bonus",
+       [] {
+         if (Cellphone* phone = Cellphone::instance) phone->BonusZiri();
+       }},
       {"Ragdolled",
        [] {
          if (ThirdPersonController* rider = ThirdPersonController::instance)
