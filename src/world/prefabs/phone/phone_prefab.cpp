@@ -19,6 +19,7 @@ namespace rs {
 namespace {
 
 constexpr float kScreenW = 520.0f, kScreenH = 860.0f;  // the phone's screen inside its frame
+constexpr float kStatusBarH = 44.0f;  // the clock's strip along the top of the screen
 const Vec4 kFrame{0.05f, 0.05f, 0.06f, 1.0f};
 const Vec4 kScreen{0.10f, 0.12f, 0.17f, 1.0f};
 const Vec4 kInk{1.0f, 1.0f, 1.0f, 0.95f};
@@ -44,8 +45,8 @@ Button* AppButton(GameObject* parent, const std::string& name, const std::string
 GameObject* AppPanel(GameObject* screen, const std::string& name, const std::string& title,
                      Vec4 colour) {
   Image* panel = ui::CreateImage(screen, name, colour);
-  panel->GetComponent<RectTransform>()->Stretch();
-  Label(panel->gameObject(), name + "Title", title, 40.0f, {0.0f, -90.0f}, {480.0f, 60.0f});
+  panel->GetComponent<RectTransform>()->Stretch(0, 0, 0, kStatusBarH);
+  Label(panel->gameObject(), name + "Title", title, 40.0f, {0.0f, -60.0f}, {480.0f, 60.0f});
   panel->gameObject()->SetActive(false);
   return panel->gameObject();
 }
@@ -65,7 +66,7 @@ void DeliveryApp(Cellphone& phone, GameObject* screen) {
 
   // The offers, top down below the buttons, clipped to the screen.
   RectTransform* list = ui::CreateNode(app, "ziriContainer");
-  list->Place(kTopCentre, {0.0f, -225.0f}, {490.0f, kScreenH - 240.0f}, kTopCentre);
+  list->Place(kTopCentre, {0.0f, -225.0f}, {490.0f, kScreenH - kStatusBarH - 235.0f}, kTopCentre);
   list->gameObject()->AddComponent<RectMask>();
   auto* layout = list->gameObject()->AddComponent<VerticalLayoutGroup>();
   layout->spacing = 4.0f;
@@ -120,8 +121,8 @@ void BettingApp(Cellphone& phone, GameObject* screen) {
 
 void Notification(Cellphone& phone, GameObject* screen) {
   Image* banner = ui::CreateImage(screen, "notify", {0.95f, 0.95f, 0.97f, 0.97f});
-  banner->GetComponent<RectTransform>()->Place(kTopCentre, {0.0f, -60.0f}, {500.0f, 110.0f},
-                                               kTopCentre);
+  banner->GetComponent<RectTransform>()->Place(kTopCentre, {0.0f, -kStatusBarH - 6.0f},
+                                               {500.0f, 84.0f}, kTopCentre);
   Text* text =
       ui::CreateText(banner->gameObject(), "notifyText", "", 28.0f, {0.08f, 0.08f, 0.10f, 1.0f});
   text->richText = true;
@@ -129,9 +130,10 @@ void Notification(Cellphone& phone, GameObject* screen) {
   // "start" drops the banner in from above the screen's edge and lets it settle.
   auto* animator = banner->gameObject()->AddComponent<UiAnimator>();
   animator->useUnscaledTime = false;
-  animator->clips.push_back({"start",
-                             {{0.0f, {Vec2(0.0f, 60.0f), std::nullopt, 0.0f, std::nullopt}},
-                              {0.25f, {Vec2(0.0f, -60.0f), std::nullopt, 1.0f, std::nullopt}}}});
+  animator->clips.push_back(
+      {"start",
+       {{0.0f, {Vec2(0.0f, 60.0f), std::nullopt, 0.0f, std::nullopt}},
+        {0.25f, {Vec2(0.0f, -kStatusBarH - 6.0f), std::nullopt, 1.0f, std::nullopt}}}});
   banner->gameObject()->SetActive(false);
   phone.notify = banner->gameObject();
 }
@@ -220,7 +222,6 @@ void AddPhone(Scene& scene) {
   GameObject* screen = screenImage->gameObject();
   screen->AddComponent<RectMask>();
 
-  phone->Hora = Label(screen, "Hora", "00:00", 28.0f, {0.0f, -26.0f}, {200.0f, 40.0f});
   HomeScreen(*phone, screen);
   DeliveryApp(*phone, screen);
   BankApp(*phone, screen);
@@ -228,6 +229,12 @@ void AddPhone(Scene& scene) {
   GameObject* zurev = AppPanel(screen, "zurevMenu", "Zurev", {0.15f, 0.40f, 0.75f, 1.0f});
   Label(zurev, "zurevText", "Em breve", 34.0f, {0.0f, -400.0f}, {480.0f, 60.0f}, kDim);
   phone->zurevMenu = zurev;
+  // The status bar over every app, then the banner over everything.
+  Image* bar = ui::CreateImage(screen, "statusBar", {0.0f, 0.0f, 0.0f, 0.55f});
+  bar->GetComponent<RectTransform>()->Place(kTopCentre, Vec2(0.0f), {kScreenW, kStatusBarH},
+                                            kTopCentre);
+  phone->Hora =
+      Label(bar->gameObject(), "Hora", "00:00", 28.0f, {0.0f, -kStatusBarH / 2}, {200.0f, 40.0f});
   Notification(*phone, screen);
 
   Button* toggle = ui::CreateButton(root, "phoneButton", "Celular", {190.0f, 110.0f});
