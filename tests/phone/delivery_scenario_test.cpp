@@ -11,6 +11,7 @@
 #include "platform/minimap.h"
 #include "platform/physics.h"
 #include "support/seat_rider.h"
+#include "world/town/town.h"
 
 namespace rs::testing_game {
 namespace {
@@ -25,11 +26,14 @@ bool Near(Vec3 a, Vec3 b, float within = 1e-3f) {
   return glm::length(a - b) < within;
 }
 
-// Puts a bike (and its rider with it) so that the rider stands over `where`, stopped.
+// Puts a bike (and its rider with it) so that the rider sits over `where` as high above the
+// road as now, stopped.
 void RideTo(MotoController& bike, Vec3 where) {
   Transform* t = bike.transform();
-  const Vec3 offset = ThirdPersonController::instance->transform()->position() - t->position();
-  t->SetPosition(Vec3(where.x - offset.x, t->position().y, where.z - offset.z));
+  const Vec3 rider = ThirdPersonController::instance->transform()->position();
+  const Vec3 offset = rider - t->position();
+  const float above = rider.y - Town().GroundHeight(rider.x, rider.z);
+  t->SetPosition(Vec3(where.x, where.y + above, where.z) - offset);
   for (RigidBody* rb : bike.gameObject()->GetComponentsInChildren<RigidBody>(true)) {
     if (rb->isKinematic()) continue;
     rb->SetVelocity(Vec3(0.0f));
@@ -41,6 +45,10 @@ TEST_F(Delivery, RideToTheDestinationPaysOnceAndTheRouteMovesOn) {
   MotoController* bike = testing_support::SeatRider();
   ASSERT_NE(bike, nullptr);
   Run(0.5f);
+  // Two destinations along the long straight the bike stands on, clear of the parked bikes.
+  const TownLayout& town = Town();
+  phone->positions = {Vec3(90.0f, town.GroundHeight(90.0f, -2.5f), -2.5f),
+                      Vec3(150.0f, town.GroundHeight(150.0f, -2.5f), -2.5f)};
   SetMoney(100);
   Tap("phoneButton");
   Tap("appZiri");
@@ -71,7 +79,8 @@ TEST_F(Delivery, RideToTheDestinationPaysOnceAndTheRouteMovesOn) {
   const std::string notice = "Entrega finalizada (R$" + FormatMoney(pay) + ")";
   RideTo(*bike, first);
   ASSERT_TRUE(RunUntil([&] { return Count(notice) > 0; }, 1.0f))
-      << "rider " << glm::length(PlayerTransform()->position() - first) << " m from it";
+      << "rider " << glm::length(PlayerTransform()->position() - first) << " m from " << first.x
+      << " " << first.y << " " << first.z;
   Run(1.0f);
   EXPECT_EQ(Count(notice), 1);
   EXPECT_EQ(Money(), 100 + pay);
@@ -123,6 +132,9 @@ TEST_F(Delivery, FinishingHidesMarkerBlipBagAndRoute) {
   EXPECT_TRUE(Shown("initi"));
   EXPECT_FALSE(Shown("finil"));
   EXPECT_EQ(Count("Serviço finalizado!"), 1);
+  // The destination stays where it was, one of the town's.
+  const std::vector<Vec3>& all = Town().deliveries;
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](Vec3 d) { return Near(d, phone->nextPos); }));
 }
 
 TEST_F(Delivery, TheOffersStayUntilUsedUpAndAreThenDrawnAgain) {
