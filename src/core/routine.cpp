@@ -6,7 +6,79 @@
 
 #include "core/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define RS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define RS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define RS_POISON(p, n) ((void)(p), (void)(n))
+#define RS_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace rs {
+
+namespace routine_pool {
+namespace {
+
+constexpr std::size_t kClasses = kLargest / kGrain;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Trivial thread-locals live until the thread ends, so a frame freed during the thread's
+// last destructors still finds them.
+thread_local FreeBlock* t_free[kClasses] = {};
+thread_local bool t_closed = false;
+
+// Gives the free blocks back to the heap when the thread ends; frames freed after that go
+// straight to the heap.
+struct Closer {
+  ~Closer() {
+    for (std::size_t c = 0; c < kClasses; ++c) {
+      while (FreeBlock* b = t_free[c]) {
+        RS_UNPOISON(b, (c + 1) * kGrain);
+        t_free[c] = b->next;
+        ::operator delete(b);
+      }
+    }
+    t_closed = true;
+  }
+};
+thread_local Closer t_closer;
+
+std::size_t ClassOf(std::size_t size) {
+  return (size + kGrain - 1) / kGrain - 1;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (size == 0 || size > kLargest || t_closed) return ::operator new(size);
+  (void)&t_closer;  // constructs it on this thread's first pooled frame
+  const std::size_t c = ClassOf(size);
+  if (FreeBlock* b = t_free[c]) {
+    RS_UNPOISON(b, (c + 1) * kGrain);
+    t_free[c] = b->next;
+    return b;
+  }
+  return ::operator new((c + 1) * kGrain);
+}
+
+void Free(void* frame, std::size_t size) noexcept {
+  if (size == 0 || size > kLargest || t_closed) {
+    ::operator delete(frame);
+    return;
+  }
+  const std::size_t c = ClassOf(size);
+  FreeBlock* b = static_cast<FreeBlock*>(frame);
+  b->next = t_free[c];
+  t_free[c] = b;
+  // A frame used after its routine ended is a fault the sanitizer should still see.
+  RS_POISON(b, (c + 1) * kGrain);
+}
+
+}  // namespace routine_pool
 
 void Routine::promise_type::unhandled_exception() {
   // A fault inside a routine ends that routine only; the game goes on.

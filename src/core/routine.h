@@ -11,14 +11,28 @@
 // The first section runs at once, when the coroutine is called; StartRoutine then hands
 // it to the scheduler, which resumes it once per frame when its wait is over. A routine
 // belongs to its owner (a component) and ends when the owner is destroyed.
+//
+// Routine frames come from a pool of free blocks by size class (per thread), so starting a
+// routine that has run before allocates nothing: a running game starts its routines from
+// memory it already holds.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace rs {
+
+// The pool behind every routine frame. A freed frame goes back to its size class's free
+// list; frames larger than the biggest class use the heap directly.
+namespace routine_pool {
+void* Allocate(std::size_t size);
+void Free(void* frame, std::size_t size) noexcept;
+inline constexpr std::size_t kGrain = 64;         // bytes between size classes
+inline constexpr std::size_t kLargest = 64 * 32;  // the biggest pooled frame
+}  // namespace routine_pool
 
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
@@ -29,6 +43,11 @@ class Routine {
     double wakeAt = 0.0;  // Seconds: scaled time; RealSeconds: real time
     uint64_t frame = 0;   // NextFrame: the frame it was suspended in
     std::function<bool()> until;
+
+    static void* operator new(std::size_t size) { return routine_pool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      routine_pool::Free(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_never initial_suspend() noexcept { return {}; }
