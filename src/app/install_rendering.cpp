@@ -10,7 +10,7 @@ namespace rs {
 
 // Start-up work of the rendering subsystem: frame hooks, dump fields, script handlers.
 void InstallRendering(Session& session) {
-  // Step 8 of the frame: the window's renderer draws the scene and the interface. Headless
+  // The frame's render step: the window's renderer draws the scene and the interface. Headless
   // loops never call render hooks.
   session.loop().hooks.render.push_back([](Scene& scene) {
     Renderer* renderer = Renderer::Current();

@@ -22,12 +22,13 @@ namespace rs {
 class Scene;
 
 struct FrameHooks {
-  std::vector<std::function<void()>> events;                    // step 1
-  std::vector<std::function<void(Scene&, float)>> physicsStep;  // step 3, after FixedUpdate
-  std::vector<std::function<void(Scene&)>> animate;             // step 6, before OnAnimatorIK
-  std::vector<std::function<void(Scene&)>> lateFrame;           // after LateUpdate, before render
-  std::vector<std::function<void(Scene&)>> render;              // step 8, not headless
-  std::vector<std::function<void(Scene&)>> sceneLoaded;         // after a scene was built
+  std::vector<std::function<void()>> events;  // platform events, first
+  std::vector<std::function<void(Scene&, float)>>
+      physicsStep;                                       // each fixed step, after FixedUpdate
+  std::vector<std::function<void(Scene&)>> animate;      // animation, before OnAnimatorIK
+  std::vector<std::function<void(Scene&)>> lateFrame;    // after LateUpdate, before render
+  std::vector<std::function<void(Scene&)>> render;       // render, not headless
+  std::vector<std::function<void(Scene&)>> sceneLoaded;  // after a scene was built
 };
 
 class FrameLoop {
