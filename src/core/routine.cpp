@@ -164,19 +164,21 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
 void RoutineScheduler::Resume(bool endOfFrame) {
   // Decide who is due before resuming anyone, so a routine started or re-armed during
   // this pass waits for the next one.
-  struct Due {
-    double key;
-    RoutineId id;
-  };
+  // The list keeps its capacity from pass to pass, so a steady frame allocates nothing; a
+  // pass started from inside a routine works on a list of its own.
   std::vector<Due> due;
+  due.swap(due_);
+  due.clear();
   for (const Entry& e : entries_) {
     if (!Ready(e, endOfFrame)) continue;
     const Routine::promise_type& p = e.handle.promise();
     const bool timed = p.wait == WaitKind::Seconds || p.wait == WaitKind::RealSeconds;
     due.push_back({timed ? p.wakeAt : -1.0, e.id});
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Due& a, const Due& b) { return a.key < b.key; });
+  // Ties keep the order of starting (ids grow with it); std::sort needs no buffer.
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    return a.key < b.key || (a.key == b.key && a.id < b.id);
+  });
   for (const Due& d : due) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.id == d.id; });
@@ -192,6 +194,7 @@ void RoutineScheduler::Resume(bool endOfFrame) {
                       [&](const Entry& e) { return e.id == d.id; });
     if (it != entries_.end() && h.done()) it->dead = true;
   }
+  due.swap(due_);
   Sweep();
 }
 

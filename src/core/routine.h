@@ -117,7 +117,12 @@ class RoutineScheduler {
   void Kill(Entry& e);
   void Sweep();
 
+  struct Due {
+    double key;
+    RoutineId id;
+  };
   std::vector<Entry> entries_;
+  std::vector<Due> due_;  // this pass's due routines
   RoutineId nextId_ = 1;
   RoutineId running_ = 0;
   double scaledTime_ = 0.0;

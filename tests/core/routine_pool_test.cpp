@@ -26,15 +26,14 @@ Routine Tally(int& sum) {
   for (int m : marks) sum += m;
 }
 
-// Starts both routines and runs frames until they end; returns the allocations made while
-// they were started.
+// Starts both routines and runs frames until they end; returns the allocations made on
+// the way, from the starts to the last frame.
 long RunBoth(RoutineScheduler& scheduler, int& sections, int& sum) {
   int owner = 0;
   t_allocs = 0;
   t_counting = true;
   scheduler.Start(&owner, Shift(sections));
   scheduler.Start(&owner, Tally(sum));
-  t_counting = false;
   double t = 0.0;
   for (uint64_t frame = 1; scheduler.count() > 0 && frame < 100; ++frame) {
     t += 1.0 / 60.0;
@@ -42,10 +41,11 @@ long RunBoth(RoutineScheduler& scheduler, int& sections, int& sum) {
     scheduler.ResumeFrame();
     scheduler.ResumeEndOfFrame();
   }
+  t_counting = false;
   return t_allocs;
 }
 
-TEST(RoutinePool, AStartedAgainRoutineAllocatesNothingAndStillRunsWhole) {
+TEST(RoutinePool, AStartedAgainRoutineAllocatesNothingFromStartToEndAndStillRunsWhole) {
   RoutineScheduler scheduler;
   RoutineScheduler::SetCurrent(&scheduler);
   int sections = 0, sum = 0;
