@@ -21,17 +21,17 @@ void MotoController::AnimateMoto() {
   const float dt = Time::deltaTime;
   Transform* body = transform();
 
-  // 1. Stand lean: a stopped bike rests 12 degrees over on its stand.
+  // Stand lean: a stopped bike rests 12 degrees over on its stand.
   inclinable = Toward(inclinable, speed < 0.06f ? 12.0f : 0.0f, dt * 3.0f);
 
-  // 2. Turn lean, growing with speed up to 5 m/s; weaker and mirrored in reverse.
+  // Turn lean, growing with speed up to 5 m/s; weaker and mirrored in reverse.
   const float l =
       leanCurve.Evaluate(isReversing ? inputs.customLeanAxis * -0.6f : inputs.customLeanAxis);
   float target = -l * std::clamp(magnitude * 0.2f, 0.0f, 1.0f);
   if (inputs.inBurnout) target *= 0.6f;
   turnLeanAmount = Toward(turnLeanAmount, target, dt * 8.0f);
 
-  // 3. The body's roll is the computed lean, whatever the simulation gave it.
+  // The body's roll is the computed lean, whatever the simulation gave it.
   const Vec3 e = body->eulerAngles();
   body->SetRotation(Euler(e.x, e.y, turnLeanAmount + inclinable));
   // The simulation's roll motion goes with its roll: left in, gravity's tipping would pile up
@@ -60,11 +60,11 @@ void MotoController::AnimateMoto() {
   if (motoGeometry.handles)
     motoGeometry.handles->transform()->SetLocalRotation(AngleAxis(a, RotationAxis));
 
-  // 7. The front visual wheel sits on the front physics wheel.
+  // The front visual wheel sits on the front physics wheel.
   Transform* fVisual = motoGeometry.fVisualWheel->transform();
   fVisual->SetPosition(motoGeometry.fPhysicsWheel->transform()->position());
 
-  // 8. The front physics wheel is turned by the steering every step and never spins, so the
+  // The front physics wheel is turned by the steering every step and never spins, so the
   // rim shows the rear wheel's spin relative to the body.
   if (fVisual->childCount() > 0) {
     const Quat rear = motoGeometry.rPhysicsWheel->transform()->rotation();

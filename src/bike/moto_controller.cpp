@@ -45,7 +45,7 @@ void MotoController::Start() {
 }
 
 void MotoController::FixedUpdate() {
-  // 1. Speeds.
+  // Speeds.
   const Vec3 v = rb->velocity();
   magnitude = glm::length(v);
   speed = SpeedUnits(magnitude, multiplier);
@@ -54,16 +54,16 @@ void MotoController::FixedUpdate() {
   targetAngularDamping = 1000.0f;
   isReversing = local.z < -0.1f;
 
-  AnimateMoto();       // 2
-  Steer();             // 3
-  SetLinearDamping();  // 4
+  AnimateMoto();
+  Steer();
+  SetLinearDamping();
 
-  // 5. Unridden or engine off: the parked branch ends the step.
+  // Unridden or engine off: the parked branch ends the step.
   if (!inMoto || !statusEngine) {
     Park(false);
     return;
   }
-  // 6. The impact test: a sudden change of the body's own-frame velocity (a hard landing, a
+  // The impact test: a sudden change of the body's own-frame velocity (a hard landing, a
   // sharp turn at speed) throws the rider and ends the step.
   const Vec3 previous = PrevVelocity;
   PrevVelocity = local;
@@ -71,24 +71,24 @@ void MotoController::FixedUpdate() {
     if (riderFall) riderFall();
     return;
   }
-  Gear();                                   // 7
-  inputs.steerControls = Vec2(1.0f, 1.0f);  // 8
-  WheelieDisplay();                         // 9
+  Gear();
+  inputs.steerControls = Vec2(1.0f, 1.0f);
+  WheelieDisplay();
 
-  // 10. The centre of mass slides back as the gear's band fills, unless steering.
+  // The centre of mass slides back as the gear's band fills, unless steering.
   const float d = CenterOfMassShift(engineSettings.gearRatio, inputs.customSteerAxis);
   const Vec3 com = centerOfMassOffset + Vec3(0.0f, 0.0f, d);
   if (com != rb->centerOfMass()) rb->SetCenterOfMass(com);
 
-  prevGear = currGear;                       // 11
-  Drive();                                   // 12, 13
-  WheelGrip();                               // 14, 15, 16
-  FlightTest();                              // 17
-  WheelieControl();                          // 18
-  Park(true);                                // 19
-  Stoppie();                                 // 20
-  Burnout();                                 // 21
-  rb->SetAngularDrag(targetAngularDamping);  // 22
+  prevGear = currGear;  // for the next step's gear change
+  Drive();
+  WheelGrip();
+  FlightTest();
+  WheelieControl();
+  Park(true);
+  Stoppie();
+  Burnout();
+  rb->SetAngularDrag(targetAngularDamping);  // the damping the steps chose
 }
 
 void MotoController::Update() {
@@ -152,10 +152,10 @@ void MotoController::Park(bool ridden) {
 void MotoController::Drive() {
   const Vec3 fwd = transform()->forward();
   const KeyedCurve& curve = engineSettings.accelerationCurve;
-  // 12. Drive.
+  // Drive.
   if (inputs.rawCustomAccelerationAxis > 0.0f && !isAirborne)
     rb->AddForce(fwd * curve.Evaluate(engineSettings.gearRatio), ForceMode::Force);
-  // 13. Reverse below reversingSpeed, then the brake while not yet rolling backwards.
+  // Reverse below reversingSpeed, then the brake while not yet rolling backwards.
   if (inputs.rawCustomAccelerationAxis < 0.0f && !isAirborne) {
     const float f = curve.Evaluate(inputs.customAccelerationAxis);
     if (magnitude < engineSettings.reversingSpeed)
@@ -177,19 +177,19 @@ void SidewaysGrip(RigidBody& wheel, const Transform& frame, Vec2 friction) {
 
 void MotoController::WheelGrip() {
   WheelFrictionSettings& w = wheelFrictionSettings;
-  // 14. The friction materials, every ridden step.
+  // The friction materials, every ridden step.
   w.fPhysicMaterial->material.staticFriction = w.fFriction.x;
   w.fPhysicMaterial->material.dynamicFriction = w.fFriction.y;
   w.rPhysicMaterial->material.staticFriction = w.rFriction.x;
   w.rPhysicMaterial->material.dynamicFriction = w.rFriction.y;
 
-  // 15. The steered front wheel loses its sideways slide: this is what turns the bike.
+  // The steered front wheel loses its sideways slide: this is what turns the bike.
   RaycastHit hit;
   Transform* front = motoGeometry.fPhysicsWheel->transform();
   if (BikeRay(front->position(), kDown, INFINITY, hit) && hit.distance < 0.8f)
     SidewaysGrip(*fWheelRb, *front, w.fFriction);
 
-  // 16. The rear wheel: held still under the burnout, else the same grip.
+  // The rear wheel: held still under the burnout, else the same grip.
   Transform* rear = motoGeometry.rPhysicsWheel->transform();
   if (!BikeRay(rear->position(), kDown, INFINITY, hit) || hit.distance >= 0.5f || RL) return;
   Transform* visual = motoGeometry.rVisualWheel.get();

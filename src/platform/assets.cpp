@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Folders above the program that may hold the source tree's assets: build/, and test
-// programs down to build/tests/<kind>/<folder>/.
+// Folders above the program that may hold the source tree's assets: build/<preset>/, and
+// test programs down to build/<preset>/tests/<kind>/<folder>/.
 constexpr int kFoldersUp = 5;
 
 void Add(std::vector<std::string>& out, const fs::path& folder) {
