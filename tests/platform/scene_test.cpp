@@ -283,7 +283,8 @@ TEST_F(SceneTest, AReferenceToADestroyedObjectReadsEmptyEvenAtAReusedAddress) {
     EXPECT_FALSE(list[0]);
     EXPECT_FALSE(scene.Contains(object));
     EXPECT_THROW(object->name(), MissingReference);
-    scene.DestroyImmediate(parent);
+    // "with its parent" has freed the parent already: only a live one is cleared away.
+    if (list[1]) scene.DestroyImmediate(list[1].get());
   }
 
   // A new object at the freed address (or in the freed slot) is not the old one.
