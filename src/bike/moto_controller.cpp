@@ -92,7 +92,6 @@ void MotoController::FixedUpdate() {
 }
 
 void MotoController::Update() {
-  StepGearChanges(Time::deltaTime);
   WheelieContactTest();
 }
 

@@ -7,11 +7,10 @@
 // engine runs is driven, the others go to the parked branch.
 //
 // Timing: FixedUpdate is the physics step (scaled time, 0.02 s); Update is the frame step
-// (gear-change timers, wheelie contact test, the engine switch). A gear change counts scaled
-// seconds on timers the frame step moves on; the engine start and stop are routines on the
-// engine sound that wait scaled seconds.
+// (the wheelie contact test). A gear change is a routine of this component counting scaled
+// frame time; the engine start and stop are routines on the engine sound that wait scaled
+// seconds.
 
-#include <array>
 #include <string>
 
 #include "bike/moto_records.h"
@@ -104,8 +103,9 @@ class MotoController : public Component {
   void AnimateMoto();  // lean, handlebar, front wheel and rim (every physics step)
   bool IsGrounded();   // both physics wheels within the front sphere's radius of the ground
   void Gear();         // gear band and ratio (ridden physics step)
-  // The change's sequence as a routine. Gear() runs the same sequence from a fixed pool of
-  // timers stepped by the frame step instead, so that a change allocates nothing.
+  // One gear change: started by Gear() on the step the gear changes. Scaled time: a paused
+  // game holds a change at its stage; a second change started before this one ends runs
+  // beside it, their writes interleaving in time order.
   Routine GearChange(float time);
   void ToggleEngine();  // starts the engine's start or stop routine
   Routine RagdollTimer();
@@ -117,17 +117,6 @@ class MotoController : public Component {
 
  private:
   void Report();  // what the bike tells its driver through its record: seat and speed
-  // One gear change in flight: scaled seconds since it started and the stages it has run.
-  struct GearChangeTimer {
-    bool active = false;
-    float time = 0.0f;     // s, the change's length parameter (0.22)
-    float elapsed = 0.0f;  // s, scaled
-    int stage = 0;         // stages done, 1..4
-  };
-  std::array<GearChangeTimer, 4> gearChanges_{};
-  void StartGearChange(float time);
-  void StepGearChanges(float dt);
-  void GearStage(int stage);  // the writes of stage 1..4 of a change
 
   void Steer();
   void SetLinearDamping();

@@ -1,5 +1,5 @@
-// The wheelie ("grau"): the frame step's contact test, the physics step's display and
-// pay-out (its step 9) and the wheelie control (its step 18).
+// The wheelie ("grau"): the frame step's contact test, the ridden physics step's display and
+// pay-out (after the gear) and its wheelie control (after the flight test).
 
 #include <algorithm>
 #include <cmath>
