@@ -114,6 +114,12 @@ inline void TrackForClone(void* ref, void (*fix)(void*, const CloneMap&)) {
 inline void UntrackForClone(const void* ref) {
   if (CloneContext::active) CloneContext::active->Remove(ref);
 }
+// Dereferencing an empty reference is a scene set-up fault that ends the callback meeting it.
+template <class T>
+T* Require(T* target) {
+  if (!target) throw MissingReference(std::string("missing reference to a ") + typeid(T).name());
+  return target;
+}
 }  // namespace detail
 
 // A borrowed reference to a scene object or component. It reads as empty once its target is
@@ -138,11 +144,7 @@ class Ref {
   // The target, or null when none was set or it has been destroyed.
   T* get() const { return HandleTable::Get().Alive(handle_) ? ptr_ : nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  T* operator->() const {
-    T* p = get();
-    if (!p) throw MissingReference(std::string("missing reference to a ") + typeid(T).name());
-    return p;
-  }
+  T* operator->() const { return detail::Require(get()); }
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   ObjectHandle handle() const { return handle_; }
@@ -200,11 +202,7 @@ class MemberRef {
 
   T* get() const { return unowned_ || HandleTable::Get().Alive(handle_) ? ptr_ : nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  T* operator->() const {
-    T* p = get();
-    if (!p) throw MissingReference(std::string("missing reference to a ") + typeid(T).name());
-    return p;
-  }
+  T* operator->() const { return detail::Require(get()); }
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
 
