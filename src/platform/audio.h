@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/not_copied.h"
 #include "platform/scene.h"
 
 namespace rs {
+
+class AudioScene;
 
 // PCM sound data, interleaved by channel, samples in [-1, 1]. Immutable once made, shared by
 // every source that plays it.
@@ -60,7 +63,7 @@ class AudioSource : public Component {
  public:
   AudioSource() = default;
   // Copies the settings and the clip; a copy starts silent (playOnAwake applies to it).
-  AudioSource(const AudioSource& other);
+  AudioSource(const AudioSource& other) = default;
   ~AudioSource() override;
 
   // Changing the clip stops the source.
@@ -120,17 +123,17 @@ class AudioSource : public Component {
   std::shared_ptr<const AudioClip> clip_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
-  float time_ = 0.0f;
-  bool playing_ = false;
-  bool startedThisFrame_ = false;
-  bool seekPending_ = false;
-  unsigned source_ = 0;   // mixer source, made on first play
-  int sourceDevice_ = 0;  // which opening of the device it belongs to
-  class AudioScene* scene_ = nullptr;
-  mutable bool warnedBadSpectrum_ = false;
-  bool awakePlayPending_ = false;
-  bool mixerPlaying_ = false;  // the mixer source was started and not yet stopped by us  // enabled
-                               // since the last audio frame: playOnAwake applies
+  // Play state, the original's alone.
+  NotCopied<float> time_;
+  NotCopied<bool> playing_;
+  NotCopied<bool> startedThisFrame_;
+  NotCopied<bool> seekPending_;
+  NotCopied<unsigned> source_;   // mixer source, made on first play
+  NotCopied<int> sourceDevice_;  // which opening of the device it belongs to
+  NotCopied<AudioScene*> scene_;
+  mutable NotCopied<bool> warnedBadSpectrum_;
+  NotCopied<bool> awakePlayPending_;  // enabled since the last audio frame: playOnAwake applies
+  NotCopied<bool> mixerPlaying_;      // the mixer source was started and not yet stopped by us
 };
 
 // Hears the scene; sits on the camera object. The first enabled listener of the active scene

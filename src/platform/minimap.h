@@ -15,6 +15,7 @@
 
 #include "core/math.h"
 #include "platform/minimap/road_graph.h"
+#include "platform/not_copied.h"
 #include "platform/scene.h"
 #include "platform/ui_draw.h"
 
@@ -49,7 +50,7 @@ class Minimap : public Component {
   float destinationMoved = 1.0f;  // m the destination moves before the route is searched again
 
   Minimap();
-  Minimap(const Minimap&);
+  Minimap(const Minimap&) = default;
   ~Minimap() override;
 
   // The town hands over its roads and what to draw. The road graph is what routes run on.
@@ -64,15 +65,15 @@ class Minimap : public Component {
   void StartRoute();
   // Stops the route and hides it and the destination.
   void StopRoute();
-  bool routeShown() const { return routing_; }
-  const RoadRoute& route() const { return route_; }
+  bool routeShown() const { return live_->routing; }
+  const RoadRoute& route() const { return live_->route; }
   // Searches made since the route was started (a new search follows the player's moves).
-  int routeSearches() const { return searches_; }
+  int routeSearches() const { return live_->searches; }
 
   // The picture. Redrawn only when what it shows changed: the player moved into another
   // pixel of the map or turned by about two degrees, the route took another way, or the
   // destination's blip moved (texture().version counts the redraws).
-  const UiTexture& texture() const { return texture_; }
+  const UiTexture& texture() const { return live_->texture; }
   // Brings route and picture up to date now (Update does this every frame).
   void Refresh();
 
@@ -88,17 +89,21 @@ class Minimap : public Component {
   std::shared_ptr<const MapRaster> raster_;
   Vec3 destinationPoint_{0.0f};
   Ref<Transform> destinationMarker_;  // empty once the marker is destroyed
-  bool routing_ = false;
-  bool searched_ = false;
-  Vec3 searchedFrom_{0.0f}, searchedTo_{0.0f};
-  RoadRoute route_;
-  RoadRoute candidate_;  // a new search's result, kept only if it differs
-  RouteSearch search_;
-  int searches_ = 0;
-  bool dirty_ = true;
-  glm::ivec2 drawnCell_{0};
-  Vec3 drawnHeading_{0.0f}, drawnDestination_{0.0f};
-  UiTexture texture_;
+  // The route being followed and the picture drawn; a copy starts with neither.
+  struct Shown {
+    bool routing = false;
+    bool searched = false;
+    Vec3 searchedFrom{0.0f}, searchedTo{0.0f};
+    RoadRoute route;
+    RoadRoute candidate;  // a new search's result, kept only if it differs
+    RouteSearch search;
+    int searches = 0;
+    bool dirty = true;
+    glm::ivec2 drawnCell{0};
+    Vec3 drawnHeading{0.0f}, drawnDestination{0.0f};
+    UiTexture texture;
+  };
+  NotCopied<Shown> live_;
 };
 
 // Registers the "minimap" section of the state dump (route shown, its length and points

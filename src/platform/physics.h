@@ -104,7 +104,7 @@ struct Collision {
 class RigidBody : public Component {
  public:
   RigidBody();
-  RigidBody(const RigidBody& other);
+  RigidBody(const RigidBody& other) = default;
   ~RigidBody() override;
 
   float mass() const { return mass_; }  // kg
@@ -175,10 +175,17 @@ class RigidBody : public Component {
   bool useGravity_ = true;
   uint32_t constraints_ = kFreezeNone;
   float maxAngularVelocity_ = 7.0f;
-  // Velocities held while the body is not in a world (or before its first step).
-  Vec3 velocity_{0.0f};
-  Vec3 angularVelocity_{0.0f};
-  PhysicsBody* body_ = nullptr;  // owned by the world; never copied
+  // The body in the world (owned by it) and the velocities held while there is none (or
+  // before its first step). A copy moves as the original does now, with no body of its own.
+  struct Motion {
+    Motion() = default;
+    Motion(const Motion& other);
+    Motion& operator=(const Motion&) = delete;
+    PhysicsBody* body = nullptr;
+    Vec3 velocity{0.0f};
+    Vec3 angularVelocity{0.0f};
+  };
+  Motion motion_;
 };
 
 class Collider : public Component {
@@ -415,7 +422,7 @@ struct WheelHit {
 class WheelCollider : public Component {
  public:
   WheelCollider();
-  WheelCollider(const WheelCollider& other);
+  WheelCollider(const WheelCollider& other) = default;
   ~WheelCollider() override;
 
   float mass = 20.0f;                  // kg, of the wheel (its spin inertia is m r^2 / 2)
@@ -431,12 +438,12 @@ class WheelCollider : public Component {
   float brakeTorque = 0.0f;  // N m, >= 0
   float steerAngle = 0.0f;   // degrees about the object's up axis, positive turns right
 
-  bool isGrounded() const { return grounded_; }
+  bool isGrounded() const { return run_->grounded; }
   // False when the wheel does not touch the ground.
   bool GetGroundHit(WheelHit& hit) const;
   // The wheel's centre (with the suspension's travel) and rotation (steer and spin).
   void GetWorldPose(Vec3& position, Quat& rotation) const;
-  float rpm() const { return rpm_; }
+  float rpm() const { return run_->rpm; }
   RigidBody* attachedRigidbody() const;
 
   void OnEnable() override;
@@ -446,14 +453,17 @@ class WheelCollider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct WheelSolver;
-  PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
-  bool grounded_ = false;
-  float compression_ = 0.0f;      // m of the travel used, 0 fully extended
-  float spinAngle_ = 0.0f;        // degrees
-  float angularVelocity_ = 0.0f;  // rad/s
-  float rpm_ = 0.0f;
-  WheelHit hit_;
+  // What the wheel is doing; a copy starts out of any world, off the ground and not spinning.
+  struct Running {
+    PhysicsWorld* world = nullptr;
+    bool grounded = false;
+    float compression = 0.0f;      // m of the travel used, 0 fully extended
+    float spinAngle = 0.0f;        // degrees
+    float angularVelocity = 0.0f;  // rad/s
+    float rpm = 0.0f;
+    WheelHit hit;
+  };
+  NotCopied<Running> run_;
 };
 
 // ---- character ----

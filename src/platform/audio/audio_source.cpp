@@ -59,17 +59,6 @@ unsigned AudioClip::deviceBuffer() const {
 
 // ---- AudioSource ----
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      spatialBlend(other.spatialBlend),
-      minDistance(other.minDistance),
-      maxDistance(other.maxDistance),
-      clip_(other.clip_),
-      volume_(other.volume_),
-      pitch_(other.pitch_) {}
-
 AudioSource::~AudioSource() {
   Release();
 }
@@ -114,7 +103,7 @@ void AudioSource::SetTime(float seconds) {
   if (!clip_ || !std::isfinite(seconds)) return;
   const float length = clip_->length();
   time_ = std::clamp(seconds, 0.0f, std::nextafter(length, 0.0f));
-  seekPending_ = playing_;
+  seekPending_ = playing_.get();
 }
 
 float AudioSource::devicePlaybackTime() const {
@@ -162,7 +151,7 @@ void AudioSource::Advance(float realSeconds) {
   if (!playing_) return;
   if (startedThisFrame_) return;  // it starts sounding now; its clock runs from next frame
   const float length = clip_->length();
-  time_ += std::max(0.0f, realSeconds) * pitch_;
+  time_ = time_ + std::max(0.0f, realSeconds) * pitch_;
   // Half a sample of slack, so that frame times that add up to the length end it on time.
   if (time_ + 0.5f / float(clip_->frequency()) >= length) {
     if (loop) {

@@ -27,37 +27,25 @@ float HorizontalDistance(Vec3 a, Vec3 b) {
 }  // namespace
 
 Minimap::Minimap() = default;
-Minimap::Minimap(const Minimap& other)
-    : Component(other),
-      target(other.target),
-      targetName(other.targetName),
-      size(other.size),
-      metresPerPixel(other.metresPerPixel),
-      repathDistance(other.repathDistance),
-      destinationMoved(other.destinationMoved),
-      roads_(other.roads_),
-      raster_(other.raster_),
-      destinationPoint_(other.destinationPoint_),
-      destinationMarker_(other.destinationMarker_) {}
 Minimap::~Minimap() = default;
 
 void Minimap::SetMap(const MinimapMap& map, std::shared_ptr<const RoadGraph> roads) {
   roads_ = std::move(roads);
   raster_ = std::make_shared<const MapRaster>(map, metresPerPixel);
-  searched_ = false;
-  dirty_ = true;
+  live_->searched = false;
+  live_->dirty = true;
 }
 
 void Minimap::SetDestination(Vec3 position) {
   destinationMarker_ = nullptr;
   destinationPoint_ = position;
-  dirty_ = true;
+  live_->dirty = true;
 }
 
 void Minimap::SetDestination(Transform* marker) {
   destinationMarker_ = marker;
   if (marker) destinationPoint_ = marker->position();
-  dirty_ = true;
+  live_->dirty = true;
 }
 
 Vec3 Minimap::destination() const {
@@ -67,20 +55,20 @@ Vec3 Minimap::destination() const {
 }
 
 void Minimap::StartRoute() {
-  routing_ = true;
-  searched_ = false;
-  searches_ = 0;
-  dirty_ = true;
+  live_->routing = true;
+  live_->searched = false;
+  live_->searches = 0;
+  live_->dirty = true;
 }
 
 void Minimap::StopRoute() {
-  routing_ = false;
-  searched_ = false;
-  route_.nodes.clear();
-  route_.points.clear();
-  route_.length = 0.0f;
-  route_.found = false;
-  dirty_ = true;
+  live_->routing = false;
+  live_->searched = false;
+  live_->route.nodes.clear();
+  live_->route.points.clear();
+  live_->route.length = 0.0f;
+  live_->route.found = false;
+  live_->dirty = true;
 }
 
 Transform* Minimap::FindTarget() {
@@ -91,13 +79,13 @@ Transform* Minimap::FindTarget() {
 }
 
 void Minimap::Search(Vec3 from, Vec3 to) {
-  searched_ = true;
-  searchedFrom_ = from;
-  searchedTo_ = to;
-  ++searches_;
-  RoadRoute& next = candidate_;
+  live_->searched = true;
+  live_->searchedFrom = from;
+  live_->searchedTo = to;
+  ++live_->searches;
+  RoadRoute& next = live_->candidate;
   if (roads_) {
-    FindRoute(*roads_, roads_->NearestPlace(from), roads_->NearestPlace(to), search_, next);
+    FindRoute(*roads_, roads_->NearestPlace(from), roads_->NearestPlace(to), live_->search, next);
   } else {
     next.nodes.clear();
     next.points.clear();
@@ -105,9 +93,9 @@ void Minimap::Search(Vec3 from, Vec3 to) {
     next.found = false;
   }
   // The same way again (the usual case as the player rides along it) draws nothing new.
-  if (next.found == route_.found && next.points == route_.points) return;
-  std::swap(route_, next);
-  dirty_ = true;
+  if (next.found == live_->route.found && next.points == live_->route.points) return;
+  std::swap(live_->route, next);
+  live_->dirty = true;
 }
 
 glm::ivec2 Minimap::CellOf(Vec3 centre) const {
@@ -121,44 +109,46 @@ void Minimap::Refresh() {
   Vec3 centre = t ? t->position() : Vec3(0.0f);
   Vec3 heading = t ? t->forward() : kForward;
   if (t) destinationPoint_ = destination();
-  if (routing_ && t) {
+  if (live_->routing && t) {
     Vec3 goal = destination();
-    if (!searched_ || HorizontalDistance(centre, searchedFrom_) >= repathDistance ||
-        HorizontalDistance(goal, searchedTo_) >= destinationMoved)
+    if (!live_->searched || HorizontalDistance(centre, live_->searchedFrom) >= repathDistance ||
+        HorizontalDistance(goal, live_->searchedTo) >= destinationMoved)
       Search(centre, goal);
   }
   // Redraw once the map under the player has moved by a pixel, the player has turned by
   // about two degrees or the destination's blip has moved: finer changes do not show on the
   // map, and a redraw copies the whole window.
   const bool blipMoved =
-      routing_ && HorizontalDistance(destinationPoint_, drawnDestination_) >= metresPerPixel;
-  if (!dirty_ && !blipMoved && CellOf(centre) == drawnCell_ &&
-      glm::dot(heading, drawnHeading_) > 0.9994f)
+      live_->routing &&
+      HorizontalDistance(destinationPoint_, live_->drawnDestination) >= metresPerPixel;
+  if (!live_->dirty && !blipMoved && CellOf(centre) == live_->drawnCell &&
+      glm::dot(heading, live_->drawnHeading) > 0.9994f)
     return;
   Draw(centre, heading);
 }
 
 void Minimap::Draw(Vec3 centre, Vec3 heading) {
-  dirty_ = false;
-  drawnCell_ = CellOf(centre);
-  drawnHeading_ = heading;
-  drawnDestination_ = destinationPoint_;
-  texture_.width = texture_.height = std::max(8, size);
-  texture_.rgba.assign(size_t(texture_.width) * texture_.height * 4, 0);
-  ++texture_.version;
+  UiTexture& texture = live_->texture;
+  live_->dirty = false;
+  live_->drawnCell = CellOf(centre);
+  live_->drawnHeading = heading;
+  live_->drawnDestination = destinationPoint_;
+  texture.width = texture.height = std::max(8, size);
+  texture.rgba.assign(size_t(texture.width) * texture.height * 4, 0);
+  ++texture.version;
 
-  const float half = 0.5f * texture_.width;
+  const float half = 0.5f * texture.width;
   auto toPixel = [&](Vec3 w) {
     return Vec2(half + (w.x - centre.x) / metresPerPixel, half - (w.z - centre.z) / metresPerPixel);
   };
-  if (raster_) raster_->Blit(texture_, Vec2(centre.x, centre.z), metresPerPixel);
+  if (raster_) raster_->Blit(texture, Vec2(centre.x, centre.z), metresPerPixel);
 
-  if (routing_) {
+  if (live_->routing) {
     // The route starts at the player so the line never floats off the marker.
     Vec2 last = Vec2(half);
-    for (Vec3 p : route_.points) {
+    for (Vec3 p : live_->route.points) {
       Vec2 q = toPixel(p);
-      paint::Line(texture_, last, q, kRouteWidth, kRouteColour);
+      paint::Line(texture, last, q, kRouteWidth, kRouteColour);
       last = q;
     }
     // A destination off the map sits on its edge, in its direction.
@@ -167,8 +157,8 @@ void Minimap::Draw(Vec3 centre, Vec3 heading) {
     float reach = half - kBlipRadius - 1.0f;
     float over = std::max(std::abs(d.x), std::abs(d.y)) / reach;
     if (over > 1.0f) blip = Vec2(half) + d / over;
-    paint::Disc(texture_, blip, kBlipRadius + 1.5f, kOutlineColour);
-    paint::Disc(texture_, blip, kBlipRadius, kDestinationColour);
+    paint::Disc(texture, blip, kBlipRadius + 1.5f, kOutlineColour);
+    paint::Disc(texture, blip, kBlipRadius, kDestinationColour);
   }
 
   // The player's arrow: forward on the map is +z up the picture.
@@ -179,9 +169,9 @@ void Minimap::Draw(Vec3 centre, Vec3 heading) {
   Vec2 c(half);
   Vec2 nose = c + f * (0.6f * kMarkerLength), tail = c - f * (0.4f * kMarkerLength);
   Vec2 left = tail - r * (0.4f * kMarkerLength), right = tail + r * (0.4f * kMarkerLength);
-  paint::Triangle(texture_, nose + f * 1.5f, left - r * 1.2f - f, right + r * 1.2f - f,
+  paint::Triangle(texture, nose + f * 1.5f, left - r * 1.2f - f, right + r * 1.2f - f,
                   kPlayerEdgeColour);
-  paint::Triangle(texture_, nose, left, right, kPlayerColour);
+  paint::Triangle(texture, nose, left, right, kPlayerColour);
 }
 
 void InstallMinimap() {

@@ -56,31 +56,21 @@ Transform* RaycastHit::transform() const {
 
 RigidBody::RigidBody() = default;
 
-RigidBody::RigidBody(const RigidBody& o)
-    : Component(o),
-      mass_(o.mass_),
-      drag_(o.drag_),
-      angularDrag_(o.angularDrag_),
-      centerOfMass_(o.centerOfMass_),
-      centerOfMassSet_(o.centerOfMassSet_),
-      kinematic_(o.kinematic_),
-      useGravity_(o.useGravity_),
-      constraints_(o.constraints_),
-      maxAngularVelocity_(o.maxAngularVelocity_),
-      velocity_(o.velocity()),
-      angularVelocity_(o.angularVelocity()) {}
+RigidBody::Motion::Motion(const Motion& o)
+    : velocity(o.body ? FromBt(o.body->body->getLinearVelocity()) : o.velocity),
+      angularVelocity(o.body ? FromBt(o.body->body->getAngularVelocity()) : o.angularVelocity) {}
 
 RigidBody::~RigidBody() {
-  if (PhysicsWorld::State* st = StateOf(body_)) st->RemoveBody(this);
+  if (PhysicsWorld::State* st = StateOf(motion_.body)) st->RemoveBody(this);
 }
 
 void RigidBody::OnEnable() {
-  if (body_) return;
+  if (motion_.body) return;
   if (PhysicsWorld* w = WorldOf(this)) w->state().AddBody(this);
 }
 
 void RigidBody::OnDisable() {
-  if (PhysicsWorld::State* st = StateOf(body_)) st->RemoveBody(this);
+  if (PhysicsWorld::State* st = StateOf(motion_.body)) st->RemoveBody(this);
 }
 
 void RigidBody::OnDestroy() {
@@ -89,109 +79,109 @@ void RigidBody::OnDestroy() {
 
 void RigidBody::SetMass(float kg) {
   mass_ = std::max(kg, 1e-6f);
-  if (body_) body_->massDirty = true;
+  if (motion_.body) motion_.body->massDirty = true;
 }
 
 Vec3 RigidBody::velocity() const {
-  return body_ ? FromBt(body_->body->getLinearVelocity()) : velocity_;
+  return motion_.body ? FromBt(motion_.body->body->getLinearVelocity()) : motion_.velocity;
 }
 
 void RigidBody::SetVelocity(Vec3 v) {
-  if (body_ && !body_->kinematic)
-    body_->body->setLinearVelocity(ToBt(v));
+  if (motion_.body && !motion_.body->kinematic)
+    motion_.body->body->setLinearVelocity(ToBt(v));
   else
-    velocity_ = v;
+    motion_.velocity = v;
 }
 
 Vec3 RigidBody::angularVelocity() const {
-  return body_ ? FromBt(body_->body->getAngularVelocity()) : angularVelocity_;
+  return motion_.body ? FromBt(motion_.body->body->getAngularVelocity()) : motion_.angularVelocity;
 }
 
 void RigidBody::SetAngularVelocity(Vec3 w) {
-  if (body_ && !body_->kinematic) {
-    body_->body->setAngularVelocity(ToBt(w));
-    body_->tag.state->ClampAngular(*body_);
+  if (motion_.body && !motion_.body->kinematic) {
+    motion_.body->body->setAngularVelocity(ToBt(w));
+    motion_.body->tag.state->ClampAngular(*motion_.body);
   } else {
-    angularVelocity_ = w;
+    motion_.angularVelocity = w;
   }
 }
 
 Vec3 RigidBody::GetPointVelocity(Vec3 p) const {
-  if (body_) {
-    const btRigidBody& r = *body_->body;
+  if (motion_.body) {
+    const btRigidBody& r = *motion_.body->body;
     return FromBt(r.getVelocityInLocalPoint(ToBt(p) - r.getCenterOfMassPosition()));
   }
-  return velocity_ + glm::cross(angularVelocity_, p - worldCenterOfMass());
+  return motion_.velocity + glm::cross(motion_.angularVelocity, p - worldCenterOfMass());
 }
 
 void RigidBody::SetCenterOfMass(Vec3 local) {
   centerOfMass_ = local;
   centerOfMassSet_ = true;
-  if (body_) body_->tag.state->SetCom(*body_, local);
+  if (motion_.body) motion_.body->tag.state->SetCom(*motion_.body, local);
 }
 
 void RigidBody::ResetCenterOfMass() {
   centerOfMassSet_ = false;
-  if (body_) body_->tag.state->UpdateMass(*body_);
+  if (motion_.body) motion_.body->tag.state->UpdateMass(*motion_.body);
 }
 
 Vec3 RigidBody::worldCenterOfMass() const {
-  if (body_) return FromBt(body_->body->getCenterOfMassPosition());
+  if (motion_.body) return FromBt(motion_.body->body->getCenterOfMassPosition());
   return transform()->position() + transform()->rotation() * centerOfMass_;
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
   kinematic_ = kinematic;
-  if (body_) body_->tag.state->SetBodyKinematic(*body_, kinematic);
+  if (motion_.body) motion_.body->tag.state->SetBodyKinematic(*motion_.body, kinematic);
 }
 
 void RigidBody::SetConstraints(uint32_t flags) {
   constraints_ = flags;
-  if (body_) body_->tag.state->UpdateMass(*body_);
+  if (motion_.body) motion_.body->tag.state->UpdateMass(*motion_.body);
 }
 
 Vec3 RigidBody::position() const {
-  if (!body_) return transform()->position();
-  return FromBt(body_->tag.state->ObjectFrame(*body_).getOrigin());
+  if (!motion_.body) return transform()->position();
+  return FromBt(motion_.body->tag.state->ObjectFrame(*motion_.body).getOrigin());
 }
 
 Quat RigidBody::rotation() const {
-  if (!body_) return transform()->rotation();
-  return FromBt(body_->body->getWorldTransform().getRotation());
+  if (!motion_.body) return transform()->rotation();
+  return FromBt(motion_.body->body->getWorldTransform().getRotation());
 }
 
 void RigidBody::MovePosition(Vec3 world) {
-  if (!body_) {
+  if (!motion_.body) {
     transform()->SetPosition(world);
     return;
   }
-  body_->hasMovePos = true;
-  body_->movePos = world;
+  motion_.body->hasMovePos = true;
+  motion_.body->movePos = world;
 }
 
 void RigidBody::MoveRotation(Quat world) {
-  if (!body_) {
+  if (!motion_.body) {
     transform()->SetRotation(world);
     return;
   }
-  body_->hasMoveRot = true;
-  body_->moveRot = glm::normalize(world);
+  motion_.body->hasMoveRot = true;
+  motion_.body->moveRot = glm::normalize(world);
 }
 
 void RigidBody::AddForce(Vec3 f, ForceMode mode) {
-  if (!body_ || body_->kinematic) return;
+  if (!motion_.body || motion_.body->kinematic) return;
   switch (mode) {
     case ForceMode::Force:
-      body_->force += f;
+      motion_.body->force += f;
       break;
     case ForceMode::Acceleration:
-      body_->accel += f;
+      motion_.body->accel += f;
       break;
     case ForceMode::Impulse:
-      body_->impulse += f;
+      motion_.body->impulse += f;
       break;
     case ForceMode::VelocityChange:
-      body_->velChange += f;
+      motion_.body->velChange += f;
       break;
   }
 }
@@ -201,27 +191,27 @@ void RigidBody::AddRelativeForce(Vec3 f, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
-  if (!body_ || body_->kinematic) return;
+  if (!motion_.body || motion_.body->kinematic) return;
   AddForce(f, mode);
   const Vec3 arm = p - worldCenterOfMass();
   switch (mode) {
     case ForceMode::Force:
-      body_->torque += glm::cross(arm, f);
+      motion_.body->torque += glm::cross(arm, f);
       break;
     case ForceMode::Acceleration:
-      body_->torque += glm::cross(arm, f * mass_);
+      motion_.body->torque += glm::cross(arm, f * mass_);
       break;
     case ForceMode::Impulse:
-      body_->angImpulse += glm::cross(arm, f);
+      motion_.body->angImpulse += glm::cross(arm, f);
       break;
     case ForceMode::VelocityChange:
-      body_->angImpulse += glm::cross(arm, f * mass_);
+      motion_.body->angImpulse += glm::cross(arm, f * mass_);
       break;
   }
 }
 
 void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
-  if (!body_ || body_->kinematic) return;
+  if (!motion_.body || motion_.body->kinematic) return;
   // Angular accelerations and velocity changes about frozen local axes are dropped.
   if ((mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) &&
       (constraints_ & kFreezeRotation)) {
@@ -234,16 +224,16 @@ void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
   }
   switch (mode) {
     case ForceMode::Force:
-      body_->torque += t;
+      motion_.body->torque += t;
       break;
     case ForceMode::Acceleration:
-      body_->angAccel += t;
+      motion_.body->angAccel += t;
       break;
     case ForceMode::Impulse:
-      body_->angImpulse += t;
+      motion_.body->angImpulse += t;
       break;
     case ForceMode::VelocityChange:
-      body_->angVelChange += t;
+      motion_.body->angVelChange += t;
       break;
   }
 }

@@ -94,11 +94,12 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
     const float travel = std::max(w->suspensionDistance, 0.0f);
     const float inertia = std::max(0.5f * w->mass * radius * radius, 1e-4f);
     // Motor and rolling resistance act on the spin whether or not the tyre touches.
-    w->angularVelocity_ += w->motorTorque * dt / inertia;
-    w->angularVelocity_ -= w->angularVelocity_ * std::min(1.0f, w->wheelDampingRate * dt / inertia);
-    w->grounded_ = false;
-    const float previous = w->compression_;
-    w->compression_ = 0.0f;
+    w->run_->angularVelocity += w->motorTorque * dt / inertia;
+    w->run_->angularVelocity -=
+        w->run_->angularVelocity * std::min(1.0f, w->wheelDampingRate * dt / inertia);
+    w->run_->grounded = false;
+    const float previous = w->run_->compression;
+    w->run_->compression = 0.0f;
     if (pb && !pb->kinematic && pb->inWorld) {
       const Vec3 top = t->TransformPoint(w->center);
       const Vec3 up = t->up();
@@ -136,9 +137,9 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         const btVector3 point = from.lerp(to, hitFraction);
         const btVector3 apply = point + ToBt(up) * w->forceAppPointDistance;
         body.applyImpulse(ToBt(up) * (force * dt), apply - body.getCenterOfMassPosition());
-        w->grounded_ = true;
-        w->compression_ = x;
-        WheelHit& hit = w->hit_;
+        w->run_->grounded = true;
+        w->run_->compression = x;
+        WheelHit& hit = w->run_->hit;
         hit.point = FromBt(point);
         hit.normal = FromBt(normal);
         hit.force = force;
@@ -160,7 +161,7 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         if (ground) v -= ground->getVelocityInLocalPoint(point - ground->getCenterOfMassPosition());
         const float vFwd = v.dot(fwd), vSide = v.dot(side);
         const float speed = std::sqrt(vFwd * vFwd + vSide * vSide);
-        hit.forwardSlip = w->angularVelocity_ * radius - vFwd;
+        hit.forwardSlip = w->run_->angularVelocity * radius - vFwd;
         hit.sidewaysSlip = vSide;
         if (count < kMaxContacts) {
           Contact& c = contacts[count++];
@@ -180,12 +181,12 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         }
       }
     }
-    if (!w->grounded_) {
+    if (!w->run_->grounded) {
       // A wheel in the air: the brake stops its spin.
       const float brake = std::max(w->brakeTorque, 0.0f) * dt / inertia;
-      const float s = w->angularVelocity_;
-      w->angularVelocity_ = s > 0.0f ? std::max(0.0f, s - brake) : std::min(0.0f, s + brake);
-      w->hit_ = WheelHit{};
+      const float s = w->run_->angularVelocity;
+      w->run_->angularVelocity = s > 0.0f ? std::max(0.0f, s - brake) : std::min(0.0f, s + brake);
+      w->run_->hit = WheelHit{};
     }
   }
 
@@ -207,12 +208,12 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         float dp = -vf * c.massFwd;
         const float p = std::clamp(c.fwdImpulse + dp, -c.maxFwd, c.maxFwd);
         dp = p - c.fwdImpulse;
-        const float brake = c.brakeImpulse - w.angularVelocity_ * c.inertia + dp * radius;
+        const float brake = c.brakeImpulse - w.run_->angularVelocity * c.inertia + dp * radius;
         if (std::abs(brake) <= brakeLimit) {
           held = true;
           c.brakeImpulse = brake;
           c.fwdImpulse = p;
-          w.angularVelocity_ = 0.0f;
+          w.run_->angularVelocity = 0.0f;
           c.body->applyImpulse(c.fwd * dp, arm);
           if (c.ground)
             c.ground->applyImpulse(-c.fwd * dp, c.point - c.ground->getCenterOfMassPosition());
@@ -220,22 +221,22 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
       }
       if (!held) {
         // Rolling: the tyre surface turns with the ground, the brake slows the spin.
-        const float slip = w.angularVelocity_ * radius - vf;
+        const float slip = w.run_->angularVelocity * radius - vf;
         const float k = radius * radius / c.inertia + (c.massFwd > 0.0f ? 1.0f / c.massFwd : 0.0f);
         float dp = slip / k;
         const float p = std::clamp(c.fwdImpulse + dp, -c.maxFwd, c.maxFwd);
         dp = p - c.fwdImpulse;
         c.fwdImpulse = p;
-        w.angularVelocity_ -= dp * radius / c.inertia;
+        w.run_->angularVelocity -= dp * radius / c.inertia;
         c.body->applyImpulse(c.fwd * dp, arm);
         if (c.ground)
           c.ground->applyImpulse(-c.fwd * dp, c.point - c.ground->getCenterOfMassPosition());
         if (brakeLimit > 0.0f) {
-          float db = -w.angularVelocity_ * c.inertia;
+          float db = -w.run_->angularVelocity * c.inertia;
           const float bi = std::clamp(c.brakeImpulse + db, -brakeLimit, brakeLimit);
           db = bi - c.brakeImpulse;
           c.brakeImpulse = bi;
-          w.angularVelocity_ += db / c.inertia;
+          w.run_->angularVelocity += db / c.inertia;
         }
       }
       // Sideways: no slide across the tyre, up to its grip.
@@ -253,8 +254,9 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
   }
 
   for (WheelCollider* w : st.wheels) {
-    w->spinAngle_ = Repeat(w->spinAngle_ + w->angularVelocity_ * dt * kRad2Deg, 360.0f);
-    w->rpm_ = w->angularVelocity_ * 60.0f / (2.0f * kPi);
+    w->run_->spinAngle =
+        Repeat(w->run_->spinAngle + w->run_->angularVelocity * dt * kRad2Deg, 360.0f);
+    w->run_->rpm = w->run_->angularVelocity * 60.0f / (2.0f * kPi);
   }
 }
 
@@ -262,37 +264,22 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
 
 WheelCollider::WheelCollider() = default;
 
-WheelCollider::WheelCollider(const WheelCollider& o)
-    : Component(o),
-      mass(o.mass),
-      radius(o.radius),
-      wheelDampingRate(o.wheelDampingRate),
-      suspensionDistance(o.suspensionDistance),
-      forceAppPointDistance(o.forceAppPointDistance),
-      center(o.center),
-      suspensionSpring(o.suspensionSpring),
-      forwardFriction(o.forwardFriction),
-      sidewaysFriction(o.sidewaysFriction),
-      motorTorque(o.motorTorque),
-      brakeTorque(o.brakeTorque),
-      steerAngle(o.steerAngle) {}
-
 WheelCollider::~WheelCollider() {
   OnDisable();
 }
 
 void WheelCollider::OnEnable() {
-  if (world_) return;
-  world_ = WorldOf(this);
-  if (world_) world_->state().wheels.push_back(this);
+  if (run_->world) return;
+  run_->world = WorldOf(this);
+  if (run_->world) run_->world->state().wheels.push_back(this);
 }
 
 void WheelCollider::OnDisable() {
-  if (!world_) return;
-  auto& list = world_->state().wheels;
+  if (!run_->world) return;
+  auto& list = run_->world->state().wheels;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  world_ = nullptr;
-  grounded_ = false;
+  run_->world = nullptr;
+  run_->grounded = false;
 }
 
 void WheelCollider::OnDestroy() {
@@ -300,17 +287,17 @@ void WheelCollider::OnDestroy() {
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-  if (!grounded_) return false;
-  hit = hit_;
+  if (!run_->grounded) return false;
+  hit = run_->hit;
   return true;
 }
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   const Transform* t = transform();
-  position =
-      t->TransformPoint(center) - t->up() * (std::max(suspensionDistance, 0.0f) - compression_);
-  rotation =
-      glm::normalize(t->rotation() * AngleAxis(steerAngle, kUp) * AngleAxis(spinAngle_, kRight));
+  position = t->TransformPoint(center) -
+             t->up() * (std::max(suspensionDistance, 0.0f) - run_->compression);
+  rotation = glm::normalize(t->rotation() * AngleAxis(steerAngle, kUp) *
+                            AngleAxis(run_->spinAngle, kRight));
 }
 
 RigidBody* WheelCollider::attachedRigidbody() const {

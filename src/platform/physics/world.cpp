@@ -205,9 +205,9 @@ PhysicsWorld::State::~State() {
   }
   for (auto& b : bodies) {
     if (b->inWorld) world->removeRigidBody(b->body.get());
-    b->rb->body_ = nullptr;
+    b->rb->motion_.body = nullptr;
   }
-  for (WheelCollider* w : wheels) w->world_ = nullptr;
+  for (WheelCollider* w : wheels) w->run_->world = nullptr;
   for (ParentConstraint* p : parentConstraints) p->world_ = nullptr;
   bodies.clear();
   world.reset();
@@ -423,7 +423,7 @@ void PhysicsWorld::State::Attach(int slot) {
   if (!mover)
     for (Transform* t = go->transform(); t; t = t->parent())
       if (RigidBody* rb = t->gameObject()->GetComponent<RigidBody>()) {
-        body = rb->body_;
+        body = rb->motion_.body;
         break;
       }
   const bool mesh = dynamic_cast<btBvhTriangleMeshShape*>(s.built.shape.get()) != nullptr;
@@ -517,14 +517,14 @@ void PhysicsWorld::State::AddBody(RigidBody* rb) {
   b.body->setCenterOfMassTransform(ToBt(b.lastPos, b.lastRot) *
                                    btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
   if (!b.kinematic) {
-    b.body->setLinearVelocity(ToBt(rb->velocity_));
-    b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+    b.body->setLinearVelocity(ToBt(rb->motion_.velocity));
+    b.body->setAngularVelocity(ToBt(rb->motion_.angularVelocity));
   }
   b.depth = Depth(t);
   world->addRigidBody(b.body.get(), 1, -1);
   b.body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
-  rb->body_ = &b;
+  rb->motion_.body = &b;
   auto at =
       std::upper_bound(bodies.begin(), bodies.end(), b.depth,
                        [](int d, const std::unique_ptr<PhysicsBody>& o) { return d < o->depth; });
@@ -536,10 +536,10 @@ void PhysicsWorld::State::AddBody(RigidBody* rb) {
 }
 
 void PhysicsWorld::State::RemoveBody(RigidBody* rb) {
-  PhysicsBody* b = rb->body_;
+  PhysicsBody* b = rb->motion_.body;
   if (!b) return;
-  rb->velocity_ = FromBt(b->body->getLinearVelocity());
-  rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+  rb->motion_.velocity = FromBt(b->body->getLinearVelocity());
+  rb->motion_.angularVelocity = FromBt(b->body->getAngularVelocity());
   for (JointRecord* j : joints)
     if (j->a == b || j->b == b) DestroyJoint(*j);
   std::vector<int> owned = b->children;
@@ -549,7 +549,7 @@ void PhysicsWorld::State::RemoveBody(RigidBody* rb) {
     MarkDirty(slot);
   }
   if (b->inWorld) world->removeRigidBody(b->body.get());
-  rb->body_ = nullptr;
+  rb->motion_.body = nullptr;
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [b](const std::unique_ptr<PhysicsBody>& o) { return o.get() == b; }));
 }

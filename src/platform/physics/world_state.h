@@ -201,7 +201,7 @@ struct PhysicsWorld::State {
   void DeliverEvents();
 
   // Lookups.
-  static PhysicsBody* BodyOf(const RigidBody* rb) { return rb ? rb->body_ : nullptr; }
+  static PhysicsBody* BodyOf(const RigidBody* rb) { return rb ? rb->motion_.body : nullptr; }
   Collider* ColliderOf(const btCollisionObject* o, int childIndex, int* slotOut = nullptr) const;
   btTransform ObjectFrame(const PhysicsBody& b) const;  // the body object's pose (unscaled)
   bool LayersTouch(uint32_t a, uint32_t b) const;

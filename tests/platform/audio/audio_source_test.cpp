@@ -253,6 +253,9 @@ TEST_F(AudioWorld, ClonesCopyTheSettingsAndStartSilent) {
   s->SetPitch(1.5f);
   s->SetVolume(0.3f);
   s->spatialBlend = 1.0f;
+  s->minDistance = 2.0f;
+  s->maxDistance = 40.0f;
+  s->playOnAwake = false;
   s->Play();
   Frame();
   GameObject* copy = scene_.Instantiate(s->gameObject());
@@ -263,7 +266,11 @@ TEST_F(AudioWorld, ClonesCopyTheSettingsAndStartSilent) {
   EXPECT_EQ(c->volume(), 0.3f);
   EXPECT_TRUE(c->loop);
   EXPECT_EQ(c->spatialBlend, 1.0f);
+  EXPECT_EQ(c->minDistance, 2.0f);
+  EXPECT_EQ(c->maxDistance, 40.0f);
+  EXPECT_FALSE(c->playOnAwake);
   EXPECT_FALSE(c->isPlaying());
+  EXPECT_EQ(c->time(), 0.0f);
   // The clone has a mixer source of its own: playing it does not restart the original.
   c->Play();
   Frames(5);

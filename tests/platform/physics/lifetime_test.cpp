@@ -150,13 +150,37 @@ TEST(PhysicsLifetimeTest, EverySceneLoadStartsFromEarthGravityAndAFullLayerMatri
   KeyValueStore::SetCurrent(nullptr);
 }
 
-// A clone carries every setting of a collider, a joint and a parent constraint (their copies
-// are the compiler's own, so a new field cannot be left out), never the world's handles.
+// A clone carries every setting of a body, a collider, a wheel, a joint and a parent constraint
+// (their copies are the compiler's own, so a new field cannot be left out) and the body's
+// motion, never the world's handles or a wheel's spin and contact.
 TEST(PhysicsLifetimeTest, ClonesCarryEveryJointAndConstraintSetting) {
   PhysicsFixture f;
   GameObject* anchor = f.scene.CreateGameObject("anchor");
   GameObject* tmpl = f.scene.CreateGameObject("template");
-  tmpl->AddComponent<RigidBody>();
+  tmpl->transform()->SetPosition({0, 0.6f, 0});
+  auto* rb = tmpl->AddComponent<RigidBody>();
+  rb->SetMass(3.0f);
+  rb->SetDrag(0.5f);
+  rb->SetAngularDrag(0.7f);
+  rb->SetCenterOfMass({0, -0.2f, 0.1f});
+  rb->SetUseGravity(false);
+  rb->SetConstraints(kFreezeRotationY);
+  rb->SetMaxAngularVelocity(20.0f);
+  rb->SetVelocity({0, 0, 2});
+  rb->SetAngularVelocity({0.5f, 0, 0});
+  auto* w = tmpl->AddComponent<WheelCollider>();
+  w->mass = 12.0f;
+  w->radius = 0.3f;
+  w->wheelDampingRate = 0.5f;
+  w->suspensionDistance = 0.2f;
+  w->forceAppPointDistance = 0.1f;
+  w->center = {0, -0.1f, 0};
+  w->suspensionSpring = {20000.0f, 2000.0f, 0.4f};
+  w->forwardFriction = {0.3f, 1.1f, 0.7f, 0.6f, 1.2f};
+  w->sidewaysFriction = {0.25f, 1.2f, 0.6f, 0.8f, 0.9f};
+  w->motorTorque = 30.0f;
+  w->brakeTorque = 5.0f;
+  w->steerAngle = 10.0f;
   auto* box = tmpl->AddComponent<BoxCollider>();
   box->material = {0.3f, 0.2f, 0.4f};
   box->SetTrigger(true);
@@ -195,6 +219,41 @@ TEST(PhysicsLifetimeTest, ClonesCarryEveryJointAndConstraintSetting) {
   f.Step();
 
   GameObject* clone = f.scene.Instantiate(tmpl);
+  const auto& cr = *clone->GetComponent<RigidBody>();
+  EXPECT_EQ(cr.mass(), 3.0f);
+  EXPECT_EQ(cr.drag(), 0.5f);
+  EXPECT_EQ(cr.angularDrag(), 0.7f);
+  EXPECT_EQ(cr.centerOfMass(), rb->centerOfMass());
+  EXPECT_FALSE(cr.isKinematic());
+  EXPECT_FALSE(cr.useGravity());
+  EXPECT_EQ(cr.constraints(), uint32_t(kFreezeRotationY));
+  EXPECT_EQ(cr.maxAngularVelocity(), 20.0f);
+  EXPECT_EQ(cr.velocity(), rb->velocity()) << "moving as the original does when cloned";
+  EXPECT_EQ(cr.angularVelocity(), rb->angularVelocity());
+  EXPECT_GT(glm::length(cr.velocity()), 0.0f);
+  const auto& cw = *clone->GetComponent<WheelCollider>();
+  auto sameCurve = [](const WheelFrictionCurve& a, const WheelFrictionCurve& b) {
+    return a.extremumSlip == b.extremumSlip && a.extremumValue == b.extremumValue &&
+           a.asymptoteSlip == b.asymptoteSlip && a.asymptoteValue == b.asymptoteValue &&
+           a.stiffness == b.stiffness;
+  };
+  EXPECT_EQ(cw.mass, w->mass);
+  EXPECT_EQ(cw.radius, w->radius);
+  EXPECT_EQ(cw.wheelDampingRate, w->wheelDampingRate);
+  EXPECT_EQ(cw.suspensionDistance, w->suspensionDistance);
+  EXPECT_EQ(cw.forceAppPointDistance, w->forceAppPointDistance);
+  EXPECT_EQ(cw.center, w->center);
+  EXPECT_EQ(cw.suspensionSpring.spring, w->suspensionSpring.spring);
+  EXPECT_EQ(cw.suspensionSpring.damper, w->suspensionSpring.damper);
+  EXPECT_EQ(cw.suspensionSpring.targetPosition, w->suspensionSpring.targetPosition);
+  EXPECT_TRUE(sameCurve(cw.forwardFriction, w->forwardFriction));
+  EXPECT_TRUE(sameCurve(cw.sidewaysFriction, w->sidewaysFriction));
+  EXPECT_EQ(cw.motorTorque, w->motorTorque);
+  EXPECT_EQ(cw.brakeTorque, w->brakeTorque);
+  EXPECT_EQ(cw.steerAngle, w->steerAngle);
+  EXPECT_NE(w->rpm(), 0.0f) << "the driven wheel spins";
+  EXPECT_EQ(cw.rpm(), 0.0f) << "a clone's wheel starts still";
+  EXPECT_FALSE(cw.isGrounded());
   const auto& cb = *clone->GetComponent<BoxCollider>();
   EXPECT_EQ(cb.material.staticFriction, 0.3f);
   EXPECT_EQ(cb.material.dynamicFriction, 0.2f);

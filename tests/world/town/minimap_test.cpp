@@ -166,6 +166,35 @@ TEST_F(MinimapTest, NoRouteWithoutRoadsOrPlayer) {
   EXPECT_FALSE(bare->route().found);
 }
 
+// A clone carries the settings, the map and the destination (its copy is the compiler's own),
+// but neither the route being followed nor the picture: it searches and draws for itself.
+TEST_F(MinimapTest, ACloneTakesTheSettingsAndDrawsItsOwnPicture) {
+  minimap->targetName = "Rider";
+  minimap->target = player->transform();
+  minimap->metresPerPixel = 2.0f;
+  minimap->repathDistance = 6.0f;
+  minimap->destinationMoved = 3.0f;
+  minimap->SetDestination(Vec3(100.0f, 0.0f, 90.0f));
+  minimap->StartRoute();
+  minimap->Refresh();
+  ASSERT_TRUE(minimap->route().found);
+
+  const Minimap& c = *scene.Instantiate(minimap->gameObject())->GetComponent<Minimap>();
+  EXPECT_EQ(c.targetName, "Rider");
+  EXPECT_EQ(c.target.get(), player->transform());
+  EXPECT_EQ(c.size, 128);
+  EXPECT_EQ(c.metresPerPixel, 2.0f);
+  EXPECT_EQ(c.repathDistance, 6.0f);
+  EXPECT_EQ(c.destinationMoved, 3.0f);
+  EXPECT_EQ(c.roads(), minimap->roads());
+  EXPECT_EQ(c.destination(), minimap->destination());
+  EXPECT_FALSE(c.routeShown());
+  EXPECT_FALSE(c.route().found);
+  EXPECT_EQ(c.routeSearches(), 0);
+  EXPECT_EQ(c.texture().version, 0u);
+  EXPECT_TRUE(c.texture().rgba.empty());
+}
+
 TEST(MapRaster, InksRoadsOverPatchesAndOutsideBeyondTheMap) {
   MinimapMap map;
   map.worldMin = Vec2(0.0f);
