@@ -1,6 +1,14 @@
 #include "platform/rendering/settings.h"
 
+#include "platform/engine_state.h"
+
 namespace rs {
+
+namespace {
+// Fog and ambient light belong to the scene that sets them; the quality settings are the
+// player's and carry over.
+[[maybe_unused]] const bool kLookReset = EngineState::OnSceneLoad(&RenderSettings::Reset);
+}  // namespace
 
 void RenderSettings::Reset() {
   ambientLight = {0.36f, 0.38f, 0.42f};

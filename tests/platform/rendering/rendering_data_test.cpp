@@ -11,6 +11,8 @@
 
 #include "platform/rendering.h"
 #include "platform/scene.h"
+#include "platform/scenes.h"
+#include "platform/store.h"
 
 namespace rs {
 namespace {
@@ -335,6 +337,50 @@ TEST(Settings, ProfileCopiesAreDeepAndLookupsFindKinds) {
   QualitySettings::Reset();
   EXPECT_EQ(QualitySettings::shadowMapSize(), 1024);
   EXPECT_EQ(QualitySettings::shadows, ShadowQuality::HardOnly);
+}
+
+// Fog and ambient light are the scene's own: each scene load starts from the defaults, so one
+// scene's fog does not hang over the next one's.
+TEST(Settings, EverySceneLoadStartsWithoutTheLastScenesFogAndAmbient) {
+  auto store = KeyValueStore::InMemory();
+  KeyValueStore::SetCurrent(store.get());
+  struct Seen {
+    bool fog;
+    FogMode mode;
+    Vec3 ambient, fogColor;
+    float start, end, density;
+  } seen{};
+  SceneManager& scenes = SceneManager::Get();
+  auto probe = [&](Scene&) {
+    seen = {
+        RenderSettings::fog,       RenderSettings::fogMode,          RenderSettings::ambientLight,
+        RenderSettings::fogColor,  RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+        RenderSettings::fogDensity};
+  };
+  scenes.Register("FoggyProbe", [&](Scene& s) {
+    probe(s);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::ambientLight = Vec3(0.9f);
+    RenderSettings::fogColor = Vec3(0.1f);
+    RenderSettings::fogStartDistance = 5.0f;
+    RenderSettings::fogEndDistance = 6.0f;
+    RenderSettings::fogDensity = 0.5f;
+  });
+  scenes.Register("ClearProbe", probe);
+  for (const char* scene : {"FoggyProbe", "ClearProbe", "FoggyProbe"}) {
+    ASSERT_TRUE(scenes.LoadNow(scene));
+    EXPECT_FALSE(seen.fog) << scene;
+    EXPECT_EQ(seen.mode, FogMode::Linear) << scene;
+    EXPECT_EQ(seen.ambient, Vec3(0.36f, 0.38f, 0.42f)) << scene;
+    EXPECT_EQ(seen.fogColor, Vec3(0.62f, 0.72f, 0.84f)) << scene;
+    EXPECT_EQ(seen.start, 60.0f) << scene;
+    EXPECT_EQ(seen.end, 400.0f) << scene;
+    EXPECT_EQ(seen.density, 0.004f) << scene;
+  }
+  EXPECT_TRUE(RenderSettings::fog) << "the last scene's own fog is on while it runs";
+  scenes.Unload();
+  KeyValueStore::SetCurrent(nullptr);
 }
 
 TEST(MipChain, LevelsAverageAndLimitDropsTheLargest) {
