@@ -17,6 +17,7 @@ void InstallSubsystems(Session& session) {
   InstallControls(session);
   InstallProps(session);
   InstallPhone(session);
+  InstallCustomisation(session);
 }
 
 }  // namespace rs

@@ -19,5 +19,6 @@ void InstallCharacter(Session& session);
 void InstallControls(Session& session);
 void InstallProps(Session& session);
 void InstallPhone(Session& session);
+void InstallCustomisation(Session& session);
 
 }  // namespace rs

@@ -93,7 +93,7 @@ void MobileController::FixedUpdate() {
     // On foot: the joystick walks, whatever the layout.
     Show(left, false);
     Show(right, false);
-    Show(analog, true);
+    Show(analog, !joystickHidden);
   }
   if (bikeInputs && bikeInputs->seated) UpdateMotoInputs();
   if (carController || carInputs) UpdateCarInputs();
@@ -117,7 +117,7 @@ void MobileController::UpdateMotoInputs() {
   Show(left, IsOnArrows);
   Show(right, IsOnArrows);
   Show(wheelie, IsOnArrows);
-  Show(analog, !IsOnArrows);
+  Show(analog, !IsOnArrows && !joystickHidden);
 
   WriteBikeInputs(Sample(), IsOnArrows, dt, Time::unscaledDeltaTime, *bikeInputs);
 }
@@ -126,7 +126,7 @@ void MobileController::UpdateCarInputs() {
   Show(left, IsOnArrows);
   Show(right, IsOnArrows);
   Show(wheelie, false);
-  Show(analog, !IsOnArrows);
+  Show(analog, !IsOnArrows && !joystickHidden);
   if (!carInputs) return;  // the car has not pointed us at its inputs yet
   WriteCarInputs(Sample(), IsOnArrows, Time::deltaTime, Time::unscaledDeltaTime, *carInputs);
 }

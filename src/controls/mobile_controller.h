@@ -65,6 +65,7 @@ class MobileController : public Component {
 
   bool IsOnArrows = false;      ///< true = arrows layout, false = joystick layout ("ControllMode")
   bool manobrasToggle = false;  ///< Trick panel slid in
+  bool joystickHidden = false;  ///< The steps keep the joystick hidden (the workshop is open)
   std::vector<ColorSnapshot> colorSnapshots;
   std::vector<Ref<GameObject>> droneButtons;  ///< Graphics the fade leaves alone
 

@@ -15,20 +15,20 @@ bool HasPrefix(const std::string& name, std::string_view prefix) {
   return std::string_view(name).substr(0, prefix.size()) == prefix;
 }
 
-Vec4* SlotColor(MotoCustonsRef& ref, int id) {
+}  // namespace
+
+Vec4* MotoCustonsRef::CurrentColor(int id) {
   switch (id) {
     case 0:
-      return &ref.atualpColor;
+      return &atualpColor;
     case 1:
-      return &ref.atualsColor;
+      return &atualsColor;
     case 2:
-      return &ref.atualtColor;
+      return &atualtColor;
     default:
       return nullptr;
   }
 }
-
-}  // namespace
 
 void MotoCustonsRef::LoadModifications() {
   KeyValueStore& store = KeyValueStore::Get();
@@ -55,7 +55,7 @@ void MotoCustonsRef::SaveModifications() {
   for (const Parts& group : modifications)
     store.SetInt(PartKey(indexBike, group.PartName), group.atualIndex);
   for (int slot = 0; slot < kPaintSlots; ++slot)
-    store.SetString(PaintKey(indexBike, slot), ColorToText(*SlotColor(*this, slot)));
+    store.SetString(PaintKey(indexBike, slot), ColorToText(*CurrentColor(slot)));
   if (!store.Save())
     Log::Error("Customisation of bike " + std::to_string(indexBike) +
                " could not be written to the save file");
@@ -65,7 +65,7 @@ void MotoCustonsRef::ApplyColor(Vec4 color, int id) {
   std::shared_ptr<Material> repainted = CopyStandardMat(color, 0.6f, id);
   // The colour counts as the slot's even when no visible material carries the slot's name,
   // so that the next save keeps the player's choice.
-  if (Vec4* current = SlotColor(*this, id)) *current = color;
+  if (Vec4* current = CurrentColor(id)) *current = color;
   ApplyMaterial(repainted, id);
 }
 

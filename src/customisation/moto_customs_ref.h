@@ -29,6 +29,8 @@ class MotoCustonsRef : public Component {
   // Shows the stored variants, then paints the stored colours. A stored colour text that
   // cannot be read is logged ("Cor inválida em <key>: <text>") and leaves its slot as it is.
   void LoadModifications();
+  // The current colour of slot id (0, 1 or 2); null for any other slot.
+  Vec4* CurrentColor(int id);
   // Stores the current variants and colours and saves the store.
   void SaveModifications();
   // Paints slot id (0 primary, 1 secondary, 2 tertiary) and records the colour, even when

@@ -22,6 +22,8 @@ void AddBikes(Scene& scene);  // world/prefabs/bike
 void AddCharacter(Scene& scene);  // world/prefabs/character
 // The phone with its apps, its button, and the delivery marker and blip.
 void AddPhone(Scene& scene);  // world/prefabs/phone
+// The workshop: its panel, enter button and marker on the workshop's floor.
+void AddWorkshop(Scene& scene);  // world/prefabs/workshop
 // The developer scene: lit shapes, a shadowed floor and every interface control.
 void BuildSandbox(Scene& scene);  // world/sandbox/sandbox.cpp
 void AddSandboxUi(Scene& scene);  // world/sandbox/sandbox_ui.cpp

@@ -22,6 +22,7 @@ void BuildGame(Scene& scene) {
   AddCharacter(scene);
   AddProps(scene);
   AddPhone(scene);
+  AddWorkshop(scene);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "world/prefabs/ads/reward_table.h"
 
 #include "character/third_person_controller.h"
+#include "customisation/customizations.h"
+#include "customisation/moto_customs_ref.h"
 #include "phone/cellphone.h"
 
 namespace rs {
@@ -23,6 +25,11 @@ RewardTable GameRewardTable() {
       {"Bonus",
        [] {
          if (Cellphone* phone = Cellphone::instance) phone->BonusZiri();
+       }},
+      {"PayModifications",
+       [] {
+         if (Customizations* shop = Customizations::instance)
+           if (MotoCustonsRef* bike = shop->motoCustonsRef) bike->SaveModifications();
        }},
       {"Ragdolled",
        [] {

@@ -1,0 +1,206 @@
+// The workshop of the play scene: its panel on the 1920x1080 canvas (origin bottom-left, y up),
+// laid out for a landscape phone, and its marker on the workshop's floor in the town.
+//
+// The panel takes the right part of the screen so the bike on its stand stays in view on the
+// left. Two columns under a title: the part groups with the variants of the chosen group on
+// the left, the three paint slots over the colour picker on the right; along the bottom, pay
+// (an ad), apply and exit. Every button is at least a thumb high (100 canvas units, about a
+// centimetre on a phone). The top strip left of the title stays clear of the ad banner.
+
+#include <string>
+
+#include "customisation/customizations.h"
+#include "customisation/parts.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "world/game_scene.h"
+#include "world/prefabs/workshop/workshop_camera.h"
+#include "world/prefabs/workshop/workshop_look.h"
+#include "world/town/town.h"
+
+namespace rs {
+
+namespace {
+
+constexpr float kPanelW = 760.0f;                       // the panel, against the right edge
+constexpr float kColumnL = 30.0f, kColumnW = 280.0f;    // part groups and variants
+constexpr float kColumnR = 340.0f, kColumnRW = 390.0f;  // paint
+constexpr int kVariantButtons = 4;  // more than any group has, so a group never runs out
+const Vec4 kPanel{0.06f, 0.07f, 0.09f, 0.86f};
+const Vec4 kInk{1.0f, 1.0f, 1.0f, 0.95f};
+const Vec4 kDim{0.72f, 0.76f, 0.84f, 1.0f};
+const Vec2 kTopLeft{0.0f, 1.0f}, kBottomLeft{0.0f, 0.0f};
+
+Text* Heading(GameObject* parent, const std::string& name, const std::string& text, float size,
+              Vec2 at, float width, Vec4 colour = kDim) {
+  Text* t = ui::CreateText(parent, name, text, size, colour);
+  t->alignment = Text::Align::Left;
+  t->wrap = false;
+  t->GetComponent<RectTransform>()->Place(kTopLeft, at, {width, size * 1.5f}, kTopLeft);
+  return t;
+}
+
+// A button placed by its top-left corner.
+Button* PanelButton(GameObject* parent, const std::string& name, const std::string& label,
+                    Vec4 colour, Vec2 anchor, Vec2 at, Vec2 size, float fontSize = 32.0f) {
+  Button* b = ui::CreateButton(parent, name, label, size);
+  b->GetComponent<Image>()->color = colour;
+  b->GetComponent<RectTransform>()->Place(anchor, at, size, kTopLeft);
+  if (Text* text = b->label()) text->fontSize = fontSize;
+  return b;
+}
+
+void PartsColumn(Customizations& shop, GameObject* panel) {
+  Heading(panel, "partsHeading", "Peças", 34.0f, {kColumnL, -150.0f}, kColumnW);
+  // The part groups, top down; SetupButtons fills it from the bike's groups.
+  RectTransform* list = ui::CreateNode(panel, "groupList");
+  list->Place(kTopLeft, {kColumnL, -205.0f}, {kColumnW, 230.0f}, kTopLeft);
+  auto* layout = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+  layout->spacing = 12.0f;
+  Button* group = PanelButton(panel, "groupTemplate", "", workshop_look::kGroup, kTopLeft,
+                              Vec2(0.0f), {kColumnW, 100.0f});
+  group->gameObject()->SetActive(false);
+  shop.groupButtonTemplate = group->gameObject();
+
+  // The variants of the chosen group: two columns of thumb-sized buttons under its name.
+  RectTransform* parts = ui::CreateNode(panel, "partsParent");
+  parts->Place(kTopLeft, {kColumnL, -460.0f}, {kColumnW, 330.0f}, kTopLeft);
+  shop.partsParent = parts->gameObject();
+  shop.partsTitle =
+      Heading(parts->gameObject(), "partsTitle", "", 34.0f, Vec2(0.0f), kColumnW, kInk);
+  RectTransform* buttons = ui::CreateNode(parts->gameObject(), "buttonsParts");
+  buttons->Stretch(0, 0, 0, 60);
+  for (int i = 0; i < kVariantButtons; ++i) {
+    const Vec2 at{float(i % 2) * 145.0f, -float(i / 2) * 127.0f};
+    Button* b = PanelButton(buttons->gameObject(), "part" + std::to_string(i),
+                            "Opção " + std::to_string(i + 1), workshop_look::kVariant, kTopLeft, at,
+                            {135.0f, 115.0f}, 28.0f);
+    b->onClick.AddListener([i] {
+      if (Customizations* s = Customizations::instance) s->ButtonPartClick(i);
+    });
+    shop.buttonsParts.emplace_back(b->gameObject());
+  }
+  parts->gameObject()->SetActive(false);
+}
+
+void PaintColumn(Customizations& shop, WorkshopPanelLook& look, GameObject* panel) {
+  Heading(panel, "paintHeading", "Pintura", 34.0f, {kColumnR, -150.0f}, kColumnRW);
+  const char* labels[] = {"Cor 1", "Cor 2", "Cor 3"};
+  for (int i = 0; i < kPaintSlots; ++i) {
+    Button* b = PanelButton(panel, "paint" + std::to_string(i), labels[i], workshop_look::kSlot,
+                            kTopLeft, {kColumnR + float(i) * 132.0f, -205.0f}, {122.0f, 110.0f});
+    b->onClick.AddListener([i] {
+      if (Customizations* s = Customizations::instance) s->SetIndexTexture(i);
+    });
+    // The slot's colour under its name, and a bar that marks the active slot.
+    Image* swatch = ui::CreateImage(b->gameObject(), "paintSwatch" + std::to_string(i), Vec4(1.0f));
+    swatch->raycastTarget = false;
+    swatch->GetComponent<RectTransform>()->Stretch(14, 12, 14, 78);
+    Image* mark =
+        ui::CreateImage(b->gameObject(), "paintActive" + std::to_string(i), workshop_look::kActive);
+    mark->raycastTarget = false;
+    mark->GetComponent<RectTransform>()->Stretch(0, -10, 0, 114);
+    look.swatches.emplace_back(swatch);
+    look.activeMarks.emplace_back(mark->gameObject());
+    if (Text* text = b->label()) text->GetComponent<RectTransform>()->Stretch(4, 34, 4, 6);
+  }
+  ColorPicker* picker = ui::CreateColorPicker(panel, "colorPicker", kColumnRW);
+  picker->GetComponent<RectTransform>()->Place(kTopLeft, {kColumnR, -345.0f}, Vec2(kColumnRW),
+                                               kTopLeft);
+  shop.colorPicker = picker;
+}
+
+void ActionRow(GameObject* panel) {
+  struct Action {
+    const char* name;
+    const char* label;
+    Vec4 colour;
+    void (Customizations::*run)();
+  };
+  const Action actions[] = {
+      {"payButton", "Pagar\n(anúncio)", workshop_look::kPay, &Customizations::PayModifications},
+      {"applyModsButton", "Aplicar", workshop_look::kApply, &Customizations::ApplyMods},
+      {"exitWorkshopButton", "Sair", workshop_look::kExit, &Customizations::ExitMenu},
+  };
+  const float w = (kPanelW - 2.0f * kColumnL - 2.0f * 20.0f) / 3.0f;
+  for (int i = 0; i < 3; ++i) {
+    const Action& a = actions[i];
+    Button* b = PanelButton(panel, a.name, a.label, a.colour, kBottomLeft,
+                            {kColumnL + float(i) * (w + 20.0f), 150.0f}, {w, 120.0f}, 34.0f);
+    b->onClick.AddListener([run = a.run] {
+      if (Customizations* s = Customizations::instance) (s->*run)();
+    });
+  }
+}
+
+MaterialRef Paint(const std::string& name, Vec4 colour, float glow) {
+  auto m = std::make_shared<Material>(name, colour);
+  m->emission = Vec4(Vec3(colour) * glow, 0.0f);
+  m->transparent = colour.a < 1.0f;
+  return m;
+}
+
+// The marker: a painted ring on the floor round the stand, a lighter disc inside it, and a
+// faint column that shows the spot from the street.
+GameObject* Marker(Scene& scene, Vec3 stand) {
+  GameObject* marker = scene.CreateGameObject("markerOficina");
+  marker->transform()->SetPosition(Vec3(stand.x, 0.0f, stand.z));
+  auto piece = [&](const std::string& name, Mesh mesh, MaterialRef material, float y) {
+    GameObject* obj = marker->AddChild(name);
+    obj->transform()->SetLocalPosition(Vec3(0.0f, y, 0.0f));
+    auto* r = obj->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)),
+                                              std::move(material));
+    r->castShadows = false;
+  };
+  piece("markerRing", Mesh::Torus(kWorkshopEntryRadius, 0.08f, 40, 6),
+        Paint("WorkshopRing", workshop_look::kMarker, 0.9f), 0.02f);
+  piece("markerDisc", Mesh::Cylinder(kWorkshopEntryRadius - 0.1f, 0.01f, 40),
+        Paint("WorkshopDisc", Vec4(Vec3(workshop_look::kMarker), 0.35f), 0.4f), 0.01f);
+  piece("markerColumn", Mesh::Cylinder(kWorkshopEntryRadius, 2.4f, 40),
+        Paint("WorkshopColumn", Vec4(Vec3(workshop_look::kMarker), 0.16f), 0.6f), 1.2f);
+  return marker;
+}
+
+}  // namespace
+
+void AddWorkshop(Scene& scene) {
+  Canvas* canvas = ui::CreateCanvas(scene, "WorkshopCanvas", 15);
+  canvas->expand = true;
+  GameObject* root = canvas->gameObject();
+  auto* shop = root->AddComponent<Customizations>();
+  shop->standPosition = town::kWorkshopSpot;
+  shop->standYaw = town::kWorkshopStandYaw;
+
+  Image* panel = ui::CreateImage(root, "menuCustom", kPanel);
+  panel->GetComponent<RectTransform>()->Place({1.0f, 0.5f}, Vec2(0.0f), {kPanelW, 1080.0f},
+                                              {1.0f, 0.5f});
+  shop->menuCustom = panel->gameObject();
+  Text* title = Heading(panel->gameObject(), "workshopTitle", "Oficina", 52.0f, {kColumnR, -40.0f},
+                        kColumnRW, kInk);
+  title->alignment = Text::Align::Right;
+  PartsColumn(*shop, panel->gameObject());
+  auto* look = root->AddComponent<WorkshopPanelLook>();
+  look->shop = shop;
+  PaintColumn(*shop, *look, panel->gameObject());
+  ActionRow(panel->gameObject());
+  panel->gameObject()->SetActive(false);
+
+  // Beside the rider's own buttons, over the bottom-right thumb.
+  Button* enter = ui::CreateButton(root, "enterMenuButton", "Oficina", {300.0f, 100.0f});
+  enter->GetComponent<Image>()->color = workshop_look::kEnter;
+  enter->GetComponent<RectTransform>()->Place({1.0f, 0.0f}, {-520.0f, 670.0f}, {300.0f, 100.0f},
+                                              Vec2(0.5f));
+  enter->onClick.AddListener([] {
+    if (Customizations* s = Customizations::instance) s->EnterMenu();
+  });
+  enter->gameObject()->SetActive(false);
+  shop->enterMenuButton = enter->gameObject();
+
+  shop->markerOficina = Marker(scene, town::kWorkshopSpot);
+  auto* view = root->AddComponent<WorkshopCamera>();
+  view->shop = shop;
+  view->pivot = scene.CreateGameObject("workshopView");
+}
+
+}  // namespace rs

@@ -1,0 +1,109 @@
+// The workshop as the player sees it, drawn in a small hidden window: the panel beside the
+// bike on its stand, and every part variant of every catalogue bike telling apart from the
+// others on screen. With RS_SHOTS_DIR=DIR the pictures are kept for eyes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "catalogue/bike_catalogue.h"
+#include "customisation/workshop_session.h"
+#include "platform/ui_draw.h"
+#include "support/offscreen_shot.h"
+
+namespace rs {
+namespace {
+
+class WorkshopPictures
+    : public testing_game::WorkshopSessionBase<testing_support::PicturedSessionTest> {
+ protected:
+  WorkshopPictures() : WorkshopSessionBase(kW, kH) {}
+  static constexpr int kW = 960, kH = 540;
+  void Configure(Options& o) override {
+    WorkshopSessionBase::Configure(o);
+    o.width = kW;  // the interface is laid out for the pictures' size
+    o.height = kH;
+  }
+  // The scene and its interface, as a window would show them.
+  RgbImage TakeWithPanel(const std::string& keepAs) {
+    UiDrawList& list = CurrentUiDrawList();
+    list.Clear();
+    UiSystem::Of(*Scene::Active()).BuildDrawList(list);
+    RgbImage img = shot_.Take(keepAs);
+    list.Clear();
+    return img;
+  }
+
+  // Pixels whose colour differs by more than a little between two pictures of one size,
+  // within the left `share` of the width (the panel takes the right).
+  static int Changed(const RgbImage& a, const RgbImage& b, float share) {
+    int changed = 0;
+    const int w = int(float(a.width) * share);
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y * a.width + x) * 3;
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += std::abs(int(a.rgb[i + k]) - int(b.rgb[i + k]));
+        if (d > 24) ++changed;
+      }
+    return changed;
+  }
+};
+
+TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAnotherPart) {
+  MotoController* bike = RideIn(0, 0.5f);
+  ASSERT_NE(bike, nullptr);
+  Tap("enterMenuButton");
+  Pick(0.58f, 0.85f, 0.85f);  // a blue tank
+  Tap("paint1");
+  Pick(0.12f, 0.9f, 0.95f);  // an orange frame
+  Run(1.0f);                 // the camera settles
+  const RgbImage painted = TakeWithPanel("workshop-painted");
+  ASSERT_GT(painted.width, 0);
+  Tap("group0");
+  Tap("part2");
+  Tap("group1");
+  Tap("part1");
+  Run(0.2f);
+  const RgbImage variant = TakeWithPanel("workshop-variant");
+  ASSERT_GT(variant.width, 0);
+  EXPECT_GT(Changed(painted, variant, 0.6f), 100) << "the new seat and exhaust do not show";
+}
+
+TEST_F(WorkshopPictures, EveryVariantOfEveryBikeLooksDifferentOnTheStand) {
+  MotoController* previous = nullptr;
+  for (int index = 0; index < int(GameBikeCatalogue().size()); ++index) {
+    MotoController* bike = Board(index, 0.5f);
+    ASSERT_NE(bike, nullptr);
+    if (previous) Scene::Active()->Destroy(previous->gameObject());
+    previous = bike;
+    Run(0.3f);
+    Tap("enterMenuButton");
+    Run(1.0f);
+    const auto& groups = Customs(bike).modifications;
+    EXPECT_GE(groups.size(), 2u) << GameBikeCatalogue()[size_t(index)].name;
+    for (int g = 0; g < int(groups.size()); ++g) {
+      Tap("group" + std::to_string(g));
+      Tap("part0");
+      Step();
+      const RgbImage first = shot_.Take();
+      const int count = int(groups[size_t(g)].parts.size());
+      EXPECT_GE(count, 2);
+      for (int v = 1; v < count; ++v) {
+        Tap("part" + std::to_string(v));
+        Step();
+        const RgbImage other = shot_.Take("variant-" + std::to_string(index) + "-" +
+                                          std::to_string(g) + "-" + std::to_string(v));
+        EXPECT_GT(Changed(first, other, 0.6f), 300)
+            << GameBikeCatalogue()[size_t(index)].name << ": " << groups[size_t(g)].PartName << " "
+            << v << " looks like 0";
+      }
+    }
+    Tap("exitWorkshopButton");
+    Step();
+  }
+}
+
+}  // namespace
+}  // namespace rs
