@@ -18,6 +18,7 @@ void InstallSubsystems(Session& session) {
   InstallProps(session);
   InstallPhone(session);
   InstallCustomisation(session);
+  InstallTrailer(session);
 }
 
 }  // namespace rs

@@ -20,5 +20,6 @@ void InstallControls(Session& session);
 void InstallProps(Session& session);
 void InstallPhone(Session& session);
 void InstallCustomisation(Session& session);
+void InstallTrailer(Session& session);
 
 }  // namespace rs

@@ -253,6 +253,8 @@ bool MotoController::IsGrounded() {
 }
 
 void MotoController::SetKinematic(bool kinematic) {
+  // A bike held by a parent constraint (parked on the trailer) stays frozen until let go.
+  if (!kinematic && GetComponent<ParentConstraint>()) return;
   if (rb->isKinematic() != kinematic) rb->SetKinematic(kinematic);
   if (fWheelRb->isKinematic() != kinematic) fWheelRb->SetKinematic(kinematic);
 }

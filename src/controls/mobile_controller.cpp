@@ -150,12 +150,18 @@ void MobileController::ManobraToggle() {
         Vec3(0.0f, 0.0f, manobrasToggle ? 180.0f : 0.0f));
 }
 
-// The trailer is not in the game yet, and with no trailer in the scene its buttons do
-// nothing.
-void MobileController::PutMotoInTrailer() {}
-void MobileController::UnPutMotoInTrailer() {}
-void MobileController::AttachTrailer() {}
-void MobileController::DittatchTrailer() {}
+void MobileController::PutMotoInTrailer() {
+  if (trailerAction) trailerAction(TrailerAction::PutMoto);
+}
+void MobileController::UnPutMotoInTrailer() {
+  if (trailerAction) trailerAction(TrailerAction::UnPutMoto);
+}
+void MobileController::AttachTrailer() {
+  if (trailerAction) trailerAction(TrailerAction::Attach);
+}
+void MobileController::DittatchTrailer() {
+  if (trailerAction) trailerAction(TrailerAction::Dittach);
+}
 
 void MobileController::SaveColors() {
   colorSnapshots.clear();

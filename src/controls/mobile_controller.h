@@ -84,10 +84,15 @@ class MobileController : public Component {
   void ToggleButtonsActive(bool isbikeButtons, bool isCarButtons);
   void ToggleEngineButton();
   void ManobraToggle();
+  // The trailer buttons: each forwards to the scene's trailer through trailerAction.
   void PutMotoInTrailer();
   void UnPutMotoInTrailer();
   void AttachTrailer();
   void DittatchTrailer();
+  enum class TrailerAction { PutMoto, UnPutMoto, Attach, Dittach };
+  // Installed by the trailer (which the controls do not know); it acts on the scene's trailer,
+  // if there is one. Empty while no trailer was ever made: the buttons do nothing.
+  static inline void (*trailerAction)(TrailerAction) = nullptr;
   void SaveColors();
   void ZeroAlpha();
   void RestoreColors();

@@ -19,6 +19,7 @@ void BuildGame(Scene& scene) {
   AddCamera(scene);
   AddAdManager(scene);
   AddBikes(scene);
+  AddTrailer(scene);
   AddCharacter(scene);
   AddProps(scene);
   AddPhone(scene);

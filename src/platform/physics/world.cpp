@@ -621,6 +621,14 @@ void PhysicsWorld::State::SetBodyKinematic(PhysicsBody& b, bool kinematic) {
   b.body->setCollisionFlags(flags);
   b.body->setLinearVelocity(btVector3(0, 0, 0));
   b.body->setAngularVelocity(btVector3(0, 0, 0));
+  // The body changes kind where its object stands now: placed from code since the last step,
+  // it jumps there (a kinematic body would otherwise sweep from its old pose, pushing
+  // whatever lies between).
+  const Transform* t = b.rb->transform();
+  b.lastPos = t->position();
+  b.lastRot = t->rotation();
+  b.body->setCenterOfMassTransform(ToBt(b.lastPos, b.lastRot) *
+                                   btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
   b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   b.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
   b.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));

@@ -443,7 +443,10 @@ TownLayout BuildTownLayout(uint64_t seed) {
     town.bikeSpawns.push_back({Vec3(20.0f + 3.0f * i, 0.3f, -5.5f), Vec3(0.0f, 90.0f, 0.0f)});
   for (int i = 0; i < town::kCarSpawnSlots; ++i)
     town.carSpawns.push_back({Vec3(40.0f + 8.0f * i, 0.6f, 5.5f), Vec3(0.0f, 270.0f, 0.0f)});
-  town.trailerSpawn = {Vec3(-40.0f, 0.5f, 5.5f), Vec3(0.0f, 270.0f, 0.0f)};
+  // The trailer in the same lane a few metres ahead of car slot 0, its drawbar the way the
+  // cars face: a car pulls out past it and backs onto the hitch. Across the road from the
+  // first bikes, which ride over to load.
+  town.trailerSpawn = {Vec3(30.0f, 0.5f, 5.5f), Vec3(0.0f, 270.0f, 0.0f)};
 
   // ---- delivery destinations: in a lane of streets all over town ----
   const Vec2 deliveries[] = {{-420, 266.5f}, {-300, -176.5f}, {-116.5f, 45}, {60, -266.5f},

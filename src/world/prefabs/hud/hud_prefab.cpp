@@ -205,6 +205,13 @@ void AddControlsAndHud(Scene& scene) {
                                             kTopLeft, {690.0f, -575.0f}, trailerSize));
   c->buttonDittachTrailer = hidden(TapButton(root, "buttonDittachTrailer", "Soltar reboque",
                                              kTopLeft, {690.0f, -675.0f}, trailerSize));
+  const std::pair<GameObject*, void (MobileController::*)()> trailerButtons[] = {
+      {c->buttonPutMotoInTrailer, &MobileController::PutMotoInTrailer},
+      {c->buttonUnPutMotoInTrailer, &MobileController::UnPutMotoInTrailer},
+      {c->buttonAttachTrailer, &MobileController::AttachTrailer},
+      {c->buttonDittachTrailer, &MobileController::DittatchTrailer}};
+  for (const auto& [button, operation] : trailerButtons)
+    button->GetComponent<Button>()->onClick.AddListener([c, operation] { (c->*operation)(); });
   // The second row on the left: the trick panel slides in over the top-right corner.
   c->buttonConfig = hidden(
       TapButton(root, "buttonConfig", "Opções", kTopLeft, {130.0f, -200.0f}, {200.0f, 100.0f}));
