@@ -36,9 +36,9 @@ Quat JointBasis(Vec3 axis, Vec3 secondary) {
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-// Angle of q about x, in radians.
+// Angle of q about x, in radians, in (-pi, pi].
 float AngleAboutX(const Quat& q) {
-  return 2.0f * std::atan2(q.x, q.w);
+  return q.w < 0.0f ? 2.0f * std::atan2(-q.x, -q.w) : 2.0f * std::atan2(q.x, q.w);
 }
 
 }  // namespace
@@ -194,6 +194,33 @@ float SpringImpulse(float x, float v, float k, float c, float inv, float h) {
   return -h * (k * x + (h * k + c) * v) / (1.0f + h * (h * k + c) * inv);
 }
 
+// Inverse inertia about `axis` through `pivot` of a body turned by an angular drive, counting
+// the bodies it carries on its other joints at a point (every linear axis locked) as their
+// masses at their centres. A light swing arm with a heavy wheel at its end turns as the pair
+// does; taken alone, its small inertia would make the implicit spring expect far more turn
+// from each push than it gets, and hold the arm at a fraction of its stiffness.
+float CarriedInverseInertia(const PhysicsBody& body, const JointRecord& self, const btVector3& axis,
+                            const btVector3& pivot) {
+  const btRigidBody& r = *body.body;
+  const float own = axis.dot(r.getInvInertiaTensorWorld() * axis);
+  if (!(own > 0.0f)) return own;
+  float inertia = 1.0f / own;
+  for (const JointRecord* j : body.joints) {
+    if (j == &self || !j->joint) continue;
+    const ConfigurableJoint& cj = *j->joint;
+    if (cj.xMotion != JointMotion::Locked || cj.yMotion != JointMotion::Locked ||
+        cj.zMotion != JointMotion::Locked)
+      continue;
+    const PhysicsBody* other = j->a == &body ? j->b : j->a;
+    if (!other || other == self.a || other == self.b) continue;
+    const float invMass = other->body->getInvMass();
+    if (!(invMass > 0.0f)) continue;
+    const btVector3 arm = axis.cross(other->body->getCenterOfMassPosition() - pivot);
+    inertia += arm.length2() / invMass;
+  }
+  return 1.0f / inertia;
+}
+
 }  // namespace
 
 void PhysicsWorld::State::JointSprings(JointRecord& j, float h) {
@@ -261,12 +288,14 @@ void PhysicsWorld::State::JointSprings(JointRecord& j, float h) {
   }
   if (xDrive && cj.angularXMotion != JointMotion::Locked) {
     const btVector3 axis = fb.getBasis().getColumn(0);
-    const btQuaternion rel = fb.getRotation().inverse() * fa.getRotation();
+    btQuaternion rel = fb.getRotation().inverse() * fa.getRotation();
+    // q and -q are one turn; the short way round keeps the angle in (-pi, pi].
+    if (rel.w() < 0.0f) rel = -rel;
     const float angle = 2.0f * std::atan2(rel.x(), rel.w());
     btVector3 w = a.getAngularVelocity();
     if (b) w -= b->getAngularVelocity();
-    float inv = axis.dot(a.getInvInertiaTensorWorld() * axis);
-    if (b) inv += axis.dot(b->getInvInertiaTensorWorld() * axis);
+    float inv = CarriedInverseInertia(*j.a, j, axis, fa.getOrigin());
+    if (b) inv += CarriedInverseInertia(*j.b, j, axis, fb.getOrigin());
     if (inv > 0.0f) {
       float impulse = SpringImpulse(angle - AngleAboutX(cj.targetRotation), w.dot(axis),
                                     std::max(xd.positionSpring, 0.0f),

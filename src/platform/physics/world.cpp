@@ -599,6 +599,9 @@ void PhysicsWorld::State::SetCom(PhysicsBody& b, Vec3 com) {
   const btVector3 v = b.body->getLinearVelocity(), w = b.body->getAngularVelocity();
   b.com = com;
   b.body->setCenterOfMassTransform(object * btTransform(btQuaternion::getIdentity(), ToBt(com)));
+  // Bullet reads a kinematic body's velocity off the move from its last pose: the centre's
+  // jump is no move.
+  if (b.kinematic) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   // The body's motion stays the same: the new centre moves as that point of the body did.
   b.body->setLinearVelocity(v + w.cross(b.body->getCenterOfMassPosition() - oldCom));
   b.body->setAngularVelocity(w);

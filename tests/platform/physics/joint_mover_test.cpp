@@ -245,6 +245,57 @@ TEST(ConfigurableJointTest, HingeLimitsStopTheTurnOnTheirOwnSide) {
   EXPECT_NEAR(DeltaAngle(0.0f, body->transform()->eulerAngles().x), 20.0f, 0.5f);
 }
 
+// A swing arm: a light hinged body whose drive holds a heavy ball at its far end. The spring
+// holds the pair near its own stiffness (the arm sags by about m g l / k; the implicit spring
+// gives a little, a tenth here), and a target turned the other way by that much holds it
+// about level. Reckoned on the arm's own inertia the sag was four times that.
+TEST(ConfigurableJointTest, ALightSwingArmHoldsItsHeavyWheelAtTheDrivesStiffness) {
+  constexpr float kMass = 30.0f, kLength = 0.5f, kSpring = 2000.0f;
+  const float sag = kMass * 9.81f * kLength / kSpring;  // rad
+  for (bool preloaded : {false, true}) {
+    SCOPED_TRACE(preloaded ? "preloaded" : "plain");
+    PhysicsFixture f;
+    GameObject* arm = f.scene.CreateGameObject("arm");
+    arm->transform()->SetPosition(Vec3(0.0f, 1.0f, 0.0f));
+    arm->AddComponent<RigidBody>()->SetMass(1.0f);
+    auto* hinge = arm->AddComponent<ConfigurableJoint>();
+    hinge->xMotion = hinge->yMotion = hinge->zMotion = JointMotion::Locked;
+    hinge->angularYMotion = hinge->angularZMotion = JointMotion::Locked;
+    hinge->angularXMotion = JointMotion::Free;
+    hinge->angularXDrive = {kSpring, 150.0f, INFINITY};
+    if (preloaded) hinge->targetRotation = AngleAxis(sag * kRad2Deg, kRight);
+    GameObject* wheel = f.Sphere("wheel", Vec3(0.0f, 1.0f, -kLength), 0.2f, kMass);
+    auto* axle = wheel->AddComponent<ConfigurableJoint>();
+    axle->connectedBody = arm->GetComponent<RigidBody>();
+    axle->xMotion = axle->yMotion = axle->zMotion = JointMotion::Locked;
+    f.Simulate(3.0f);
+    const float drop = 1.0f - wheel->transform()->position().y;
+    if (preloaded)
+      EXPECT_NEAR(drop, 0.0f, 0.15f * kLength * sag);
+    else
+      EXPECT_NEAR(drop, kLength * std::sin(sag), 0.15f * kLength * sag);
+  }
+}
+
+// Moving a kinematic body's centre of mass is no move of the body: a ball held on a joint to
+// it feels nothing (Bullet reads a kinematic body's speed off the change of its centre's pose).
+TEST(ConfigurableJointTest, AKinematicBodysCentreOfMassShiftGivesItsJointNoKick) {
+  PhysicsFixture f;
+  Physics::gravity = Vec3(0.0f);
+  GameObject* body = f.Box("body", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.3f, 0.3f, 1.5f), 80.0f);
+  RigidBody* rb = body->GetComponent<RigidBody>();
+  rb->SetKinematic(true);
+  GameObject* ball = f.Sphere("ball", Vec3(0.0f, 1.0f, -1.0f), 0.3f, 30.0f);
+  auto* j = ball->AddComponent<ConfigurableJoint>();
+  j->connectedBody = rb;
+  j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+  f.Step(2);
+  rb->SetCenterOfMass(Vec3(0.0f, 0.1f, 1.0f));
+  f.Step();
+  EXPECT_LT(glm::length(ball->GetComponent<RigidBody>()->velocity()), 0.01f);
+  EXPECT_NEAR(ball->transform()->position().z, -1.0f, 0.001f);
+}
+
 struct MoverWorld : PhysicsFixture {
   GameObject* who = nullptr;
   CharacterMover* mover = nullptr;
