@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/bike_catalogue.h"
+#include "controls/bike_camera.h"
 #include "customisation/workshop_session.h"
 #include "platform/ui_draw.h"
 #include "support/offscreen_shot.h"
@@ -52,8 +53,16 @@ class WorkshopPictures
 };
 
 TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAnotherPart) {
-  MotoController* bike = RideIn(0, 0.5f);
+  // Riding up: the marker on the floor ahead, and the button once on it.
+  MotoController* coming = RideIn(0, 6.0f);
+  ASSERT_NE(coming, nullptr);
+  Run(1.0f);
+  TakeWithPanel("workshop-marker");
+  MotoController* bike = Board(1, 0.5f);
   ASSERT_NE(bike, nullptr);
+  Scene::Active()->Destroy(coming->gameObject());
+  Run(1.0f);
+  TakeWithPanel("workshop-enter");
   Tap("enterMenuButton");
   Pick(0.58f, 0.85f, 0.85f);  // a blue tank
   Tap("paint1");
@@ -69,6 +78,37 @@ TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAno
   const RgbImage variant = TakeWithPanel("workshop-variant");
   ASSERT_GT(variant.width, 0);
   EXPECT_GT(Changed(painted, variant, 0.6f), 100) << "the new seat and exhaust do not show";
+}
+
+TEST_F(WorkshopPictures, SignsOnTheWayFromTheSpawnStandInTheOpenFacingTheRider) {
+  struct Approach {
+    const char* name;
+    Vec3 at;    // where the rider stops, on the road
+    float yaw;  // heading, degrees
+  };
+  const Approach approaches[] = {{"workshop-sign-avenue", {85.0f, 0.0f, -3.0f}, 90.0f},
+                                 {"workshop-sign-drive", {122.5f, 0.0f, 112.0f}, 0.0f}};
+  int signs = 0;
+  for (GameObject* o : Scene::Active()->objects()) {
+    if (o->name() != "workshopSign") continue;
+    ++signs;
+    EXPECT_FALSE(Town().InsideBuilding(o->transform()->position() + Vec3(0.0f, 1.0f, 0.0f)));
+  }
+  EXPECT_EQ(signs, 2);
+  MotoController* previous = nullptr;
+  for (const Approach& a : approaches) {
+    GameObject* bike = SpawnBike(*Scene::Active(), 0, {a.at, {0.0f, a.yaw, 0.0f}});
+    ASSERT_NE(bike, nullptr);
+    auto* moto = bike->GetComponent<MotoController>();
+    ThirdPersonController::instance->SeatOnBike(*moto);
+    if (previous) Scene::Active()->Destroy(previous->gameObject());
+    previous = moto;
+    BikeCamera::instance->smoothedDirection = bike->transform()->forward();
+    BikeCamera::instance->smoothTouchRotation = BikeCamera::instance->currentTouchRotation =
+        Vec2(0.0f);
+    Run(1.0f);
+    TakeWithPanel(a.name);
+  }
 }
 
 TEST_F(WorkshopPictures, EveryVariantOfEveryBikeLooksDifferentOnTheStand) {

@@ -107,6 +107,18 @@ TEST_F(Workshop, EnteringStandsTheBikeStillWithItsColoursAndThePrimarySlotActive
   for (size_t i = 0; i < groups.size(); ++i)
     EXPECT_EQ(Label("group" + std::to_string(i)), groups[i].PartName);
   EXPECT_EQ(int(shop->groupButtons.size()), int(groups.size()));
+
+  // The keyboard's pedals and stick move nothing: the bike stays on its stand.
+  for (const char* key : {"w", "space", "s", "a"}) ASSERT_EQ(Automation().key(key, true), "");
+  Run(1.0f);
+  for (const char* key : {"w", "space", "s", "a"}) ASSERT_EQ(Automation().key(key, false), "");
+  EXPECT_LT(glm::length(bike->transform()->position() - town::kWorkshopSpot), 1e-3f);
+  EXPECT_TRUE(bike->GetComponent<RigidBody>()->isKinematic());
+  // The desktop's workshop key leaves, as the exit button does.
+  ASSERT_EQ(Automation().key("o", true), "");
+  Step();
+  ASSERT_EQ(Automation().key("o", false), "");
+  EXPECT_FALSE(shop->inMenu);
 }
 
 TEST_F(Workshop, AChosenVariantReplacesTheShownOneAndTakesThePaint) {

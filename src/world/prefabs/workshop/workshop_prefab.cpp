@@ -7,6 +7,7 @@
 // (an ad), apply and exit. Every button is at least a thumb high (100 canvas units, about a
 // centimetre on a phone). The top strip left of the title stays clear of the ad banner.
 
+#include <cmath>
 #include <string>
 
 #include "customisation/customizations.h"
@@ -158,8 +159,39 @@ GameObject* Marker(Scene& scene, Vec3 stand) {
   piece("markerDisc", Mesh::Cylinder(kWorkshopEntryRadius - 0.1f, 0.01f, 40),
         Paint("WorkshopDisc", Vec4(Vec3(workshop_look::kMarker), 0.35f), 0.4f), 0.01f);
   piece("markerColumn", Mesh::Cylinder(kWorkshopEntryRadius, 2.4f, 40),
-        Paint("WorkshopColumn", Vec4(Vec3(workshop_look::kMarker), 0.16f), 0.6f), 1.2f);
+        Paint("WorkshopColumn", Vec4(Vec3(workshop_look::kMarker), 0.09f), 0.6f), 1.2f);
   return marker;
+}
+
+// A signpost for riders looking along `view`: an orange board like the marker, with a white
+// ring (the workshop's sign) and an arrow that points to the viewer's left, where the way to
+// the workshop turns.
+void Signpost(Scene& scene, Vec3 foot, Vec3 view) {
+  GameObject* sign = scene.CreateGameObject("workshopSign");
+  sign->transform()->SetPosition(foot);
+  // Local +z faces the rider, so local +x is the rider's left.
+  sign->transform()->SetRotation(LookRotation(-view, kUp));
+  sign->transform()->SetLocalScale(Vec3(1.5f));  // readable from a block away
+  const MaterialRef board = Paint("WorkshopSign", workshop_look::kMarker, 0.35f);
+  const MaterialRef ink = Paint("WorkshopSignInk", Vec4(1.0f), 0.5f);
+  const MaterialRef post =
+      std::make_shared<Material>("WorkshopSignPost", Vec4(0.35f, 0.36f, 0.38f, 1.0f));
+  auto piece = [&](Mesh mesh, const MaterialRef& m, Vec3 at, Quat turn) {
+    GameObject* obj = sign->AddChild("signPiece");
+    obj->transform()->SetLocalPosition(at);
+    obj->transform()->SetLocalRotation(turn);
+    obj->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)), m);
+  };
+  piece(Mesh::Cylinder(0.06f, 3.0f, 10), post, {0.0f, 1.5f, -0.06f}, kIdentity);
+  piece(Mesh::Box({1.9f, 0.9f, 0.08f}), board, {0.0f, 3.1f, 0.0f}, kIdentity);
+  const float face = 0.05f;
+  piece(Mesh::Torus(0.2f, 0.05f, 20, 6), ink, {-0.5f, 3.1f, face}, Euler(90.0f, 0.0f, 0.0f));
+  piece(Mesh::Box({0.75f, 0.11f, 0.02f}), ink, {0.3f, 3.1f, face}, kIdentity);
+  for (float roll : {40.0f, -40.0f}) {
+    const float a = roll * kDeg2Rad;
+    piece(Mesh::Box({0.34f, 0.11f, 0.02f}), ink,
+          {0.62f - 0.13f * std::cos(a), 3.1f + 0.13f * std::sin(a), face}, Euler(0.0f, 0.0f, roll));
+  }
 }
 
 }  // namespace
@@ -198,6 +230,10 @@ void AddWorkshop(Scene& scene) {
   shop->enterMenuButton = enter->gameObject();
 
   shop->markerOficina = Marker(scene, town::kWorkshopSpot);
+  // On the way from the bikes' spawn: at the avenue's corner with the workshop's street, for
+  // riders heading east; and at the workshop's drive, for riders heading north on that street.
+  Signpost(scene, {113.0f, kKerbHeight, 10.5f}, {1.0f, 0.0f, 0.0f});
+  Signpost(scene, {114.0f, kKerbHeight, town::kWorkshopSpot.z + 6.5f}, {0.0f, 0.0f, 1.0f});
   auto* view = root->AddComponent<WorkshopCamera>();
   view->shop = shop;
   view->pivot = scene.CreateGameObject("workshopView");
