@@ -78,6 +78,9 @@ BikeMaterials MakeBikeMaterials(const BikeEntry& e) {
   m.light->emission = Vec4(1.2f, 1.15f, 1.0f, 0.0f);
   m.tailLight = Mat("TailLight", Vec3(0.8f, 0.05f, 0.05f), 0.0f, 0.9f);
   m.tailLight->emission = Vec4(0.9f, 0.05f, 0.05f, 0.0f);
+  m.screen = Mat("Screen", Vec3(0.12f, 0.16f, 0.2f), 0.2f, 0.95f);  // smoked
+  m.screen->color.a = 0.65f;
+  m.screen->transparent = true;
   return m;
 }
 
@@ -107,11 +110,19 @@ void AddSeats(GameObject* body, Vec3 at, float length, const BikeMaterials& m, B
              Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
   ModelPiece(stepped, "Pillion", Share(Mesh::Box(Vec3(0.24f, 0.09f, length * 0.45f))), m.seat,
              Vec3(0.0f, 0.05f, -length * 0.28f), kIdentity);
+  // A chrome backrest behind the pillion: the stepped seat reads from the side.
+  const float back = -length * 0.52f;
+  for (float x : {-0.11f, 0.11f})
+    Tube(stepped, "Rail", Vec3(x, 0.02f, back + 0.06f), Vec3(x, 0.3f, back), 0.014f, m.chrome);
+  ModelPiece(stepped, "Backrest", Share(Mesh::Box(Vec3(0.24f, 0.14f, 0.05f))), m.seat,
+             Vec3(0.0f, 0.26f, back + 0.02f), Euler(-10.0f, 0.0f, 0.0f));
   GameObject* cowl = ModelPiece(body, "Seat_Cowl", nullptr, nullptr, at, kIdentity);
   ModelPiece(cowl, "Rider", Share(Mesh::Box(Vec3(0.27f, 0.07f, length * 0.55f))), m.seat,
              Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
-  ModelPiece(cowl, "Hump", Share(Mesh::Box(Vec3(0.24f, 0.12f, length * 0.4f))), m.primary,
-             Vec3(0.0f, 0.04f, -length * 0.3f), Euler(-8.0f, 0.0f, 0.0f));
+  ModelPiece(cowl, "Hump", Share(Mesh::Box(Vec3(0.25f, 0.17f, length * 0.42f))), m.primary,
+             Vec3(0.0f, 0.07f, -length * 0.3f), Euler(-8.0f, 0.0f, 0.0f));
+  ModelPiece(cowl, "HumpStripe", Share(Mesh::Box(Vec3(0.26f, 0.04f, length * 0.3f))), m.tertiary,
+             Vec3(0.0f, 0.12f, -length * 0.32f), Euler(-8.0f, 0.0f, 0.0f));
   g.seats = {flat, stepped, cowl};
 }
 
@@ -123,10 +134,24 @@ void AddExhausts(GameObject* body, float L, const BikeMaterials& m, BikePartGrou
   GameObject* high = ModelPiece(body, "Exhaust_High", nullptr, nullptr, Vec3(0.0f), kIdentity);
   Tube(high, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.16f, 0.12f, -0.2f), 0.025f, m.chrome);
   Tube(high, "Pipe", Vec3(0.16f, 0.12f, -0.2f), Vec3(0.17f, 0.34f, rear + 0.15f), 0.055f, m.engine);
+  // A heat shield in the third paint over the upswept pipe.
+  Strut(high, "HeatShield", Vec3(0.2f, 0.17f, -0.28f), Vec3(0.21f, 0.3f, rear + 0.3f),
+        Vec2(0.03f, 0.1f), m.tertiary);
   GameObject* twin = ModelPiece(body, "Exhaust_Twin", nullptr, nullptr, Vec3(0.0f), kIdentity);
   for (float x : {-0.15f, 0.15f})
     Tube(twin, "Pipe", Vec3(x * 0.6f, 0.0f, -0.05f), Vec3(x, 0.28f, rear + 0.05f), 0.04f, m.chrome);
   g.exhausts = {low, high, twin};
+}
+
+// The windscreen: none, or a tinted screen over the headlight, on the handlebar so it steers.
+void AddScreens(GameObject* bars, bool sport, const BikeMaterials& m, BikePartGroups& g) {
+  GameObject* screen = ModelPiece(bars, "Screen_Tall", nullptr, nullptr, Vec3(0.0f), kIdentity);
+  const Vec3 at = sport ? Vec3(0.0f, 0.24f, 0.14f) : Vec3(0.0f, 0.26f, 0.08f);
+  ModelPiece(screen, "Glass", Share(Mesh::Box(Vec3(0.36f, 0.4f, 0.015f))), m.screen, at,
+             Euler(-25.0f, 0.0f, 0.0f));
+  ModelPiece(screen, "Frame", Share(Mesh::Box(Vec3(0.38f, 0.04f, 0.03f))), m.secondary,
+             at + Vec3(0.0f, -0.16f, 0.07f), Euler(-25.0f, 0.0f, 0.0f));
+  g.screens = {nullptr, screen};
 }
 
 }  // namespace
@@ -231,6 +256,7 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
                Vec3(0.0f, -0.06f, 0.12f), Euler(-20.0f, 0.0f, 0.0f));
   ModelPiece(bars, "Headlight", Share(Mesh::Sphere(lamp, 14, 10)), m.light,
              Vec3(0.0f, sport ? -0.04f : 0.0f, sport ? 0.26f : 0.13f), kIdentity);
+  AddScreens(bars, sport, m, groups);
   const Vec3 fenderAt =
       axleFromHead + (trail ? Vec3(0.0f, r + 0.25f, 0.06f) : Vec3(0.0f, r + 0.05f, 0.0f));
   ModelPiece(bars, "FrontFender", Share(Mesh::Box(Vec3(0.14f, 0.02f, trail ? 0.5f : 0.38f))),

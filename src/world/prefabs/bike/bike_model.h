@@ -16,13 +16,15 @@ class Mesh;
 
 struct BikeMaterials {
   std::shared_ptr<Material> primary, secondary, tertiary;  // the three paint slots
-  std::shared_ptr<Material> tyre, seat, chrome, engine, light, tailLight;
+  std::shared_ptr<Material> tyre, seat, chrome, engine, light, tailLight, screen;
 };
 
-// The variants of the two part groups, in the order the workshop lists them.
+// The variants of the part groups, in the order the workshop lists them. A null variant is
+// "none" (no windscreen).
 struct BikePartGroups {
   std::vector<GameObject*> seats;
   std::vector<GameObject*> exhausts;
+  std::vector<GameObject*> screens;
 };
 
 struct BikeHandles {

@@ -186,19 +186,18 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   customs->atualpColor = Vec4(e.look.primary, 1.0f);
   customs->atualsColor = Vec4(e.look.secondary, 1.0f);
   customs->atualtColor = Vec4(e.look.tertiary, 1.0f);
-  Parts seats{"Banco", {}, 0};
-  for (GameObject* g : groups.seats) seats.parts.emplace_back(g);
-  Parts exhausts{"Escapamento", {}, 0};
-  for (GameObject* g : groups.exhausts) exhausts.parts.emplace_back(g);
   // A different first look per style, so the templates do not all match.
   const int style = index % 3;
-  seats.atualIndex = style;
-  exhausts.atualIndex = (style + 1) % 3;
-  for (size_t i = 0; i < seats.parts.size(); ++i)
-    seats.parts[i]->SetActive(int(i) == seats.atualIndex);
-  for (size_t i = 0; i < exhausts.parts.size(); ++i)
-    exhausts.parts[i]->SetActive(int(i) == exhausts.atualIndex);
-  customs->modifications = {seats, exhausts};
+  const std::pair<const char*, const std::vector<GameObject*>*> partGroups[] = {
+      {"Banco", &groups.seats}, {"Escapamento", &groups.exhausts}, {"Para-brisa", &groups.screens}};
+  for (const auto& [name, variants] : partGroups) {
+    Parts group{name, {}, 0};
+    for (GameObject* g : *variants) group.parts.emplace_back(g);
+    group.atualIndex = (style + int(customs->modifications.size())) % int(variants->size());
+    for (size_t i = 0; i < group.parts.size(); ++i)
+      if (GameObject* variant = group.parts[i]) variant->SetActive(int(i) == group.atualIndex);
+    customs->modifications.push_back(std::move(group));
+  }
 
   AddRiderPoints(root);
   root->SetLayerRecursively(kIgnoreRaycastLayer);

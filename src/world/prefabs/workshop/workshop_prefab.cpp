@@ -3,9 +3,10 @@
 //
 // The panel takes the right part of the screen so the bike on its stand stays in view on the
 // left. Two columns under a title: the part groups with the variants of the chosen group on
-// the left, the three paint slots over the colour picker on the right; along the bottom, pay
-// (an ad), apply and exit. Every button is at least a thumb high (100 canvas units, about a
-// centimetre on a phone). The top strip left of the title stays clear of the ad banner.
+// the left, the three paint slots over the colour picker on the right; along the bottom, exit
+// under the parts, pay (an ad) and apply under the paint. Every button is at least a thumb high
+// (100 canvas units, about a centimetre on a phone). The top strip left of the title stays clear of
+// the ad banner.
 
 #include <cmath>
 #include <string>
@@ -56,7 +57,7 @@ void PartsColumn(Customizations& shop, GameObject* panel) {
   Heading(panel, "partsHeading", "Peças", 34.0f, {kColumnL, -150.0f}, kColumnW);
   // The part groups, top down; SetupButtons fills it from the bike's groups.
   RectTransform* list = ui::CreateNode(panel, "groupList");
-  list->Place(kTopLeft, {kColumnL, -205.0f}, {kColumnW, 230.0f}, kTopLeft);
+  list->Place(kTopLeft, {kColumnL, -205.0f}, {kColumnW, 330.0f}, kTopLeft);
   auto* layout = list->gameObject()->AddComponent<VerticalLayoutGroup>();
   layout->spacing = 12.0f;
   Button* group = PanelButton(panel, "groupTemplate", "", workshop_look::kGroup, kTopLeft,
@@ -66,7 +67,7 @@ void PartsColumn(Customizations& shop, GameObject* panel) {
 
   // The variants of the chosen group: two columns of thumb-sized buttons under its name.
   RectTransform* parts = ui::CreateNode(panel, "partsParent");
-  parts->Place(kTopLeft, {kColumnL, -460.0f}, {kColumnW, 330.0f}, kTopLeft);
+  parts->Place(kTopLeft, {kColumnL, -550.0f}, {kColumnW, 310.0f}, kTopLeft);
   shop.partsParent = parts->gameObject();
   shop.partsTitle =
       Heading(parts->gameObject(), "partsTitle", "", 34.0f, Vec2(0.0f), kColumnW, kInk);
@@ -118,17 +119,21 @@ void ActionRow(GameObject* panel) {
     const char* label;
     Vec4 colour;
     void (Customizations::*run)();
+    float x, width;  // of the button's left edge, and its width
   };
+  // Leaving under the parts, keeping under the paint.
+  const float half = (kColumnRW - 20.0f) * 0.5f;
   const Action actions[] = {
-      {"payButton", "Pagar\n(anúncio)", workshop_look::kPay, &Customizations::PayModifications},
-      {"applyModsButton", "Aplicar", workshop_look::kApply, &Customizations::ApplyMods},
-      {"exitWorkshopButton", "Sair", workshop_look::kExit, &Customizations::ExitMenu},
+      {"exitWorkshopButton", "Sair", workshop_look::kExit, &Customizations::ExitMenu, kColumnL,
+       kColumnW},
+      {"payButton", "Pagar\n(anúncio)", workshop_look::kPay, &Customizations::PayModifications,
+       kColumnR, half},
+      {"applyModsButton", "Aplicar", workshop_look::kApply, &Customizations::ApplyMods,
+       kColumnR + half + 20.0f, half},
   };
-  const float w = (kPanelW - 2.0f * kColumnL - 2.0f * 20.0f) / 3.0f;
-  for (int i = 0; i < 3; ++i) {
-    const Action& a = actions[i];
-    Button* b = PanelButton(panel, a.name, a.label, a.colour, kBottomLeft,
-                            {kColumnL + float(i) * (w + 20.0f), 150.0f}, {w, 120.0f}, 34.0f);
+  for (const Action& a : actions) {
+    Button* b = PanelButton(panel, a.name, a.label, a.colour, kBottomLeft, {a.x, 165.0f},
+                            {a.width, 125.0f}, 34.0f);
     b->onClick.AddListener([run = a.run] {
       if (Customizations* s = Customizations::instance) (s->*run)();
     });
