@@ -26,10 +26,9 @@ struct ExtraOption {
   NumberRange range;
 };
 constexpr ExtraOption kExtraOptions[] = {
-    {"ad-fill", true, kAdFill},
-    {"ad-delay", true, kAdSeconds},
-    {"ad-length", true, kAdSeconds},
-    {"font", false, {}},
+    {"ad-fill", true, kAdFill}, {"ad-delay", true, kAdSeconds}, {"ad-length", true, kAdSeconds},
+    {"font", false, {}},        {"pictures-dir", false, {}},    {"review-error", false, {}},
+    {"controls", false, {}},
 };
 
 const ExtraOption* FindExtra(const std::string& arg) {
@@ -60,7 +59,12 @@ std::string Usage() {
          "  --fullscreen          start full screen\n"
          "  --ad-fill F --ad-delay S --ad-length S   local ad network settings (fill 0 to 1,\n"
          "                        delay and length 0 to 3600 s)\n"
-         "  --font FILE           TrueType font for the interface\n";
+         "  --font FILE           TrueType font for the interface\n"
+         "  --pictures-dir DIR    where the gallery's albums go (default $XDG_PICTURES_DIR,\n"
+         "                        else ~/Pictures)\n"
+         "  --review-error STEP   the review prompt fails at 'request' or at 'launch'\n"
+         "  --controls LAYOUT     joystick or arrows, stored as the player's choice before the\n"
+         "                        scene starts\n";
 }
 
 std::string DefaultDataDir() {
@@ -159,6 +163,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         if (!number(e->range, d)) return r;
         o.extra[e->name] = args[i];
       } else if (!value(o.extra[e->name])) {
+        return r;
+      }
+      if (a == "--review-error" && o.extra[e->name] != "request" && o.extra[e->name] != "launch") {
+        r.error = "--review-error must be 'request' or 'launch', not '" + o.extra[e->name] + "'";
         return r;
       }
     } else {

@@ -24,8 +24,8 @@ struct Options {
   std::string screenshot;
   std::string locale;  // default: the device's
   int width = 1280, height = 720;
-  // Options owned by subsystems (--ad-fill, --ad-delay, --ad-length, --font), by name
-  // without the dashes.
+  // Options owned by subsystems (--ad-fill, --ad-delay, --ad-length, --font, --pictures-dir,
+  // --review-error, --controls), by name without the dashes.
   std::map<std::string, std::string> extra;
 };
 

@@ -19,6 +19,7 @@ void InstallSubsystems(Session& session) {
   InstallPhone(session);
   InstallCustomisation(session);
   InstallTrailer(session);
+  InstallFlow(session);
 }
 
 }  // namespace rs

@@ -21,5 +21,6 @@ void InstallProps(Session& session);
 void InstallPhone(Session& session);
 void InstallCustomisation(Session& session);
 void InstallTrailer(Session& session);
+void InstallFlow(Session& session);
 
 }  // namespace rs

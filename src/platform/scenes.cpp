@@ -18,6 +18,10 @@ void SceneManager::Register(const std::string& name, Builder builder) {
   builders_[name] = std::move(builder);
 }
 
+void SceneManager::AddPreparation(const std::string& name, ScenePreparation step) {
+  preparations_[name].push_back(std::move(step));
+}
+
 bool SceneManager::Has(const std::string& name) const {
   return builders_.count(name) != 0;
 }
@@ -59,30 +63,52 @@ bool SceneManager::LoadScene(const std::string& name) {
   return true;
 }
 
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name,
+                                                        bool allowSceneActivation) {
   auto load = std::make_shared<SceneLoad>();
   load->name = name;
+  load->allowSceneActivation = allowSceneActivation;
   if (!Has(name)) {
     Log::Error("no scene named '" + name + "'");
-    load->isDone = true;
+    load->isDone = load->failed = true;
     return load;
   }
+  if (pendingAsync_) {
+    Log::Warning("loading scene '" + name + "' replaces the pending load of '" +
+                 pendingAsync_->name + "'");
+    pendingAsync_->isDone = pendingAsync_->failed = true;
+  }
   pendingAsync_ = load;
+  preparedSteps_ = preparedFrames_ = 0;
   return load;
 }
 
 void SceneManager::ApplyPendingLoad() {
   if (pendingAsync_) {
     SceneLoad& load = *pendingAsync_;
-    // Preparation advances over a few frames so a loading bar has something to show.
-    if (load.progress < 0.9f) load.progress = std::min(0.9f, load.progress + 0.3f);
-    if (load.progress >= 0.9f && load.allowSceneActivation) {
-      auto keep = pendingAsync_;
-      pendingAsync_.reset();
-      LoadNow(keep->name);
-      keep->progress = 1.0f;
-      keep->isDone = true;
+    const auto found = preparations_.find(load.name);
+    const int steps = found == preparations_.end() ? 0 : int(found->second.size());
+    const int frames = std::max(steps, SceneLoad::kMinPreparationFrames);
+    if (preparedFrames_ < frames) {
+      if (preparedSteps_ < steps) {
+        try {
+          found->second[size_t(preparedSteps_)]();
+        } catch (const std::exception& e) {
+          // The build will meet the same fault and report it where it matters.
+          Log::Error("preparing scene '" + load.name + "' failed: " + e.what());
+        }
+        ++preparedSteps_;
+      }
+      ++preparedFrames_;
+      load.progress = SceneLoad::kHeldProgress * float(preparedFrames_) / float(frames);
+      return;  // the switch waits for a frame of its own
     }
+    if (!load.allowSceneActivation) return;
+    auto keep = std::move(pendingAsync_);
+    pendingAsync_.reset();
+    LoadNow(keep->name);
+    keep->progress = 1.0f;
+    keep->isDone = true;
     return;
   }
   if (!pending_.empty()) {
@@ -98,6 +124,7 @@ void SceneManager::Unload() {
   Scene::SetActive(nullptr);
   active_.reset();
   pending_.clear();
+  if (pendingAsync_) pendingAsync_->isDone = pendingAsync_->failed = true;
   pendingAsync_.reset();
 }
 

@@ -26,6 +26,9 @@ void AddCharacter(Scene& scene);  // world/prefabs/character
 void AddPhone(Scene& scene);  // world/prefabs/phone
 // The workshop: its panel, enter button and marker on the workshop's floor.
 void AddWorkshop(Scene& scene);  // world/prefabs/workshop
+// The settings menu (on a canvas of its own, hidden, until the pause menu holds it) and the
+// scene's post-processing volume.
+void AddSettingsMenu(Scene& scene);  // world/prefabs/flow
 // The developer scene: lit shapes, a shadowed floor and every interface control.
 void BuildSandbox(Scene& scene);  // world/sandbox/sandbox.cpp
 void AddSandboxUi(Scene& scene);  // world/sandbox/sandbox_ui.cpp

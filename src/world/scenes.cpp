@@ -1,5 +1,7 @@
 #include "world/scenes.h"
 
+#include "catalogue/bike_catalogue.h"
+#include "catalogue/catalogue_settings.h"
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "world/game_scene.h"
@@ -24,6 +26,7 @@ void BuildGame(Scene& scene) {
   AddProps(scene);
   AddPhone(scene);
   AddWorkshop(scene);
+  AddSettingsMenu(scene);
 }
 
 }  // namespace
@@ -32,6 +35,9 @@ void RegisterGameScenes() {
   SceneManager& scenes = SceneManager::Get();
   scenes.Register("MainMenu", BuildMainMenu);
   scenes.Register("Game", BuildGame);
+  // The catalogue is read on first use; a load of the town reads it ahead of the build.
+  scenes.AddPreparation("Game", [] { GameBikeCatalogue(); });
+  scenes.AddPreparation("Game", [] { GameCatalogueSettings(); });
   scenes.Register("Sandbox", BuildSandbox);
 }
 

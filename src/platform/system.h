@@ -1,0 +1,54 @@
+#pragma once
+// The operating system's services the game asks for: opening a web address in the browser
+// and the storage permission.
+//
+// Only http and https addresses are opened, through xdg-open started with an argument vector
+// (never a shell), so an address cannot smuggle a command or a local file. Anything else is
+// refused with a warning in the log. Opening is off unless a run turns it on (a windowed run
+// does; tests and headless runs do not): the address is then only logged and recorded, so no
+// browser starts where nobody sees it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rs {
+
+// Why an address is refused, or Ok.
+enum class UrlCheck {
+  Ok,
+  NotHttp,       // the scheme is not http:// or https://
+  NoHost,        // nothing usable between the scheme and the path
+  BadCharacter,  // a space, a control character or a character no address carries
+  HasUserInfo,   // "name@" before the host, which hides the real host from a reader
+  TooLong,       // over kMaxUrlLength bytes
+};
+constexpr std::size_t kMaxUrlLength = 2048;
+
+UrlCheck CheckUrl(std::string_view url);
+const char* UrlCheckReason(UrlCheck check);
+
+class SystemServices {
+ public:
+  // Opens the address in the browser when opening is on; true when the address was accepted
+  // (and, with opening on, handed to xdg-open). A refused address is logged as a warning.
+  static bool OpenURL(std::string_view url);
+  // Whether accepted addresses start a browser. Off by default; RS_NO_BROWSER=1 in the
+  // environment keeps it off whatever a run asks.
+  static void SetLaunchBrowser(bool launch);
+  static bool launchBrowser();
+  // Every address accepted since the last Reset, in order (opened or only recorded).
+  static const std::vector<std::string>& openedUrls();
+
+  // The storage permission. A desktop has no such gate: every permission reads granted, and
+  // a request is logged and answered granted at once.
+  static constexpr const char* kReadExternalStorage = "android.permission.READ_EXTERNAL_STORAGE";
+  static bool HasUserAuthorizedPermission(std::string_view permission);
+  static void RequestUserPermission(std::string_view permission);
+  static const std::vector<std::string>& requestedPermissions();
+
+  // Forgets what was recorded and turns opening off (a new run, a test).
+  static void Reset();
+};
+
+}  // namespace rs
