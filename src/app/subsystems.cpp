@@ -13,6 +13,7 @@ void InstallSubsystems(Session& session) {
   InstallAds(session);
   InstallTown(session);
   InstallBike(session);
+  InstallVehicles(session);
   InstallCharacter(session);
   InstallControls(session);
   InstallProps(session);

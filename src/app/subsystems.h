@@ -15,6 +15,7 @@ void InstallAudio(Session& session);
 void InstallAds(Session& session);
 void InstallTown(Session& session);
 void InstallBike(Session& session);
+void InstallVehicles(Session& session);
 void InstallCharacter(Session& session);
 void InstallControls(Session& session);
 void InstallProps(Session& session);

@@ -216,6 +216,7 @@ void ThirdPersonController::EnterCar() {
   mobileController->enterCarButton->SetActive(false);
   mobileController->ToggleButtonsActive(false, true);
   mobileController->carController = carIn.get();
+  mobileController->carInputs = &carIn->inputs;
 }
 
 Routine ThirdPersonController::EnterCarEnum() {
@@ -261,6 +262,7 @@ void ThirdPersonController::ExitCar() {
   inCarro = false;
   mobileController->ToggleButtonsActive(false, false);
   mobileController->carController = nullptr;
+  mobileController->carInputs = nullptr;
 }
 
 Routine ThirdPersonController::ExitCarEnum() {

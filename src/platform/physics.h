@@ -437,6 +437,10 @@ class WheelCollider : public Component {
   float motorTorque = 0.0f;  // N m, positive drives forward
   float brakeTorque = 0.0f;  // N m, >= 0
   float steerAngle = 0.0f;   // degrees about the object's up axis, positive turns right
+  // One grip for both directions (a car's tyre): the forward and sideways forces together stay
+  // within the ellipse of the two limits, and both limits fall off with the combined slip, so
+  // a tyre that spins or slides also holds less across. Off, the two rows are limited apart.
+  bool combinedFriction = false;
 
   bool isGrounded() const { return run_->grounded; }
   // False when the wheel does not touch the ground.

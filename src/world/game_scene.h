@@ -18,6 +18,8 @@ void AddAdManager(Scene& scene);  // world/prefabs/ads
 void AddProps(Scene& scene);  // world/props
 // The bike templates and the bike the player starts on.
 void AddBikes(Scene& scene);  // world/prefabs/bike
+// The car templates and the player's car on car slot 0.
+void AddCars(Scene& scene);  // world/prefabs/car
 // The trailer, parked unhitched on its spawn slot.
 void AddTrailer(Scene& scene);  // world/prefabs/trailer
 // The player's character, on foot beside the first bike.

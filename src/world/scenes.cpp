@@ -21,6 +21,7 @@ void BuildGame(Scene& scene) {
   AddCamera(scene);
   AddAdManager(scene);
   AddBikes(scene);
+  AddCars(scene);
   AddTrailer(scene);
   AddCharacter(scene);
   AddProps(scene);

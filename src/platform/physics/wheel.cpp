@@ -49,6 +49,7 @@ struct Contact {
   float maxFwd, maxSide;  // impulse limits this step
   float inertia;
   float fwdImpulse, sideImpulse, brakeImpulse;
+  bool combined;  // the two rows share one grip (WheelCollider::combinedFriction)
 };
 
 }  // namespace
@@ -71,7 +72,28 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 // Works on the wheels' private state for the world.
 struct WheelSolver {
   static void Solve(PhysicsWorld::State& st, float dt);
+  static void ShareGrip(Contact& c, bool held, const btVector3& arm);
 };
+
+// A tyre of one grip: the two rows' impulses are drawn back into the ellipse of their limits,
+// keeping their direction. What the forward row gives back returns to the spin of a rolling
+// wheel (a held wheel's brake takes it).
+void WheelSolver::ShareGrip(Contact& c, bool held, const btVector3& arm) {
+  if (c.maxFwd <= 0.0f || c.maxSide <= 0.0f) return;
+  const float n = std::hypot(c.fwdImpulse / c.maxFwd, c.sideImpulse / c.maxSide);
+  if (n <= 1.0f) return;
+  const float dF = c.fwdImpulse / n - c.fwdImpulse;
+  const float dS = c.sideImpulse / n - c.sideImpulse;
+  c.fwdImpulse += dF;
+  c.sideImpulse += dS;
+  const btVector3 back = c.fwd * dF + c.side * dS;
+  c.body->applyImpulse(back, arm);
+  if (c.ground) c.ground->applyImpulse(-back, c.point - c.ground->getCenterOfMassPosition());
+  if (held)
+    c.brakeImpulse += dF * std::max(c.w->radius, 1e-3f);
+  else
+    c.w->run_->angularVelocity -= dF * std::max(c.w->radius, 1e-3f) / c.inertia;
+}
 
 void SolveWheels(PhysicsWorld::State& st, float dt) {
   WheelSolver::Solve(st, dt);
@@ -93,7 +115,10 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
     const float radius = std::max(w->radius, 1e-3f);
     const float travel = std::max(w->suspensionDistance, 0.0f);
     const float inertia = std::max(0.5f * w->mass * radius * radius, 1e-4f);
-    // Motor and rolling resistance act on the spin whether or not the tyre touches.
+    // Motor and rolling resistance act on the spin whether or not the tyre touches. A tyre of
+    // one grip judges its slip by the spin it came into the step with: the motor's push of
+    // this step is what the grip then answers, not a slide.
+    const float spinBefore = w->run_->angularVelocity;
     w->run_->angularVelocity += w->motorTorque * dt / inertia;
     w->run_->angularVelocity -=
         w->run_->angularVelocity * std::min(1.0f, w->wheelDampingRate * dt / inertia);
@@ -174,8 +199,22 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
           const btVector3 arm = point - body.getCenterOfMassPosition();
           c.massFwd = EffectiveMass(body, arm, fwd);
           c.massSide = EffectiveMass(body, arm, side);
-          c.maxFwd = GripLimit(w->forwardFriction, hit.forwardSlip) * force * dt;
-          c.maxSide = GripLimit(w->sidewaysFriction, vSide / std::max(speed, 1.0f)) * force * dt;
+          const float sideSlip = vSide / std::max(speed, 1.0f);
+          if (w->combinedFriction) {
+            // Each slip as a share of its curve's peak; their length is where on both curves
+            // the tyre is.
+            const WheelFrictionCurve& fc = w->forwardFriction;
+            const WheelFrictionCurve& sc = w->sidewaysFriction;
+            const float slipBefore = spinBefore * radius - vFwd;
+            const float s = std::hypot(slipBefore / std::max(fc.extremumSlip, 1e-3f),
+                                       sideSlip / std::max(sc.extremumSlip, 1e-3f));
+            c.maxFwd = GripLimit(fc, s * fc.extremumSlip) * force * dt;
+            c.maxSide = GripLimit(sc, s * sc.extremumSlip) * force * dt;
+          } else {
+            c.maxFwd = GripLimit(w->forwardFriction, hit.forwardSlip) * force * dt;
+            c.maxSide = GripLimit(w->sidewaysFriction, sideSlip) * force * dt;
+          }
+          c.combined = w->combinedFriction;
           c.inertia = inertia;
           c.fwdImpulse = c.sideImpulse = c.brakeImpulse = 0.0f;
         }
@@ -250,6 +289,7 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
       c.body->applyImpulse(c.side * dq, arm);
       if (c.ground)
         c.ground->applyImpulse(-c.side * dq, c.point - c.ground->getCenterOfMassPosition());
+      if (c.combined) ShareGrip(c, held, arm);
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
+#include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/key_fingers.h"
 #include "controls/keyboard_hand_over.h"
@@ -118,6 +119,7 @@ void AddControlsAndHud(Scene& scene) {
     // At once, not on the bike's next step: the start routine's timing counts from the tap.
     if (MotoController* ridden = BikeOwning(*c->gameObject()->scene(), c->bikeInputs))
       ridden->ToggleEngine();
+    if (VehicleController* driven = c->carController.get()) driven->ToggleEngine();
   });
   auto* engineState = engine->gameObject()->AddComponent<EngineButtonState>();
   engineState->button = engine;
