@@ -103,8 +103,9 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
   if (st.wheels.empty()) return;
   // wheelCount was counted by the step, before the forces.
 
-  // Up to this many contacts are solved together; the rest (never in a town) one by one.
-  constexpr int kMaxContacts = 128;
+  // Up to this many grounded wheels get their grip solved together: enough for a town of fifty
+  // cars and a trailer. A wheel beyond them would get its suspension but no grip.
+  constexpr int kMaxContacts = 256;
   Contact contacts[kMaxContacts];
   int count = 0;
   const float gravity = glm::length(Physics::gravity);
