@@ -10,7 +10,7 @@ struct UiTexture;
 
 namespace flow_style {
 
-const Vec4 kBackdrop{0.04f, 0.05f, 0.08f, 0.96f};
+const Vec4 kBackdrop{0.04f, 0.05f, 0.08f, 1.0f};
 const Vec4 kCard{0.10f, 0.12f, 0.17f, 0.97f};
 const Vec4 kTrack{0.22f, 0.24f, 0.30f, 1.0f};
 const Vec4 kAccent{1.0f, 0.72f, 0.12f, 1.0f};

@@ -17,12 +17,14 @@ namespace {
 
 using namespace flow_style;
 
-constexpr float kCardW = 1560.0f, kCardH = 980.0f;
-constexpr float kRowH = 118.0f;        // a segment's height: about a thumb on a phone
-constexpr float kRowStep = 140.0f;     // from one row to the next
+constexpr float kCardW = 1560.0f, kCardH = 1010.0f;
+constexpr float kRowH = 116.0f;        // a segment's height: about a thumb on a phone
+constexpr float kRowStep = 134.0f;     // from one row to the next
 constexpr float kNameW = 420.0f;       // the row's name on the left
 constexpr float kSegmentGap = 14.0f;   // between two options of a row
-constexpr float kFirstRowY = -170.0f;  // the first row's centre below the card's top
+constexpr float kFirstRowY = -180.0f;  // the first row's centre below the card's top
+// A chosen option's label: dark ink on the accent.
+const Vec4 kInkOnAccent{0.12f, 0.09f, 0.02f, 1.0f};
 const Vec2 kTopLeft{0.0f, 1.0f};
 
 // One option: a segment that lights up in the accent colour while it is on.
@@ -36,12 +38,14 @@ Toggle* Segment(GameObject* row, const std::string& name, const std::string& lab
   on->GetComponent<RectTransform>()->Stretch();
   Text* text = ui::CreateText(back->gameObject(), "Label", label, 40.0f, kInk);
   text->wrap = false;
-  text->shadowColor = Vec4(0.0f, 0.0f, 0.0f, 0.5f);
   text->GetComponent<RectTransform>()->Stretch(8, 4, 8, 4);
   auto* toggle = back->gameObject()->AddComponent<Toggle>();
   toggle->targetGraphic = back;
   toggle->graphic = on;
   toggle->group = group;
+  // Dark ink on the lit segment, light ink on the others.
+  toggle->onValueChanged.AddListener(
+      [text](bool isOn) { text->color = isOn ? kInkOnAccent : kInk; });
   on->gameObject()->SetActive(false);
   return toggle;
 }
@@ -75,9 +79,10 @@ std::vector<Ref<Toggle>> ChoiceRow(GameObject* card, int index, const std::strin
 
 Button* ActionButton(GameObject* card, const std::string& name, const std::string& label,
                      Vec4 colour, float x) {
-  Button* b = ui::CreateButton(card, name, label, {600.0f, 130.0f});
+  const Vec2 size{600.0f, 120.0f};
+  Button* b = ui::CreateButton(card, name, label, size);
   b->GetComponent<Image>()->color = colour;
-  b->GetComponent<RectTransform>()->Place(Vec2(0.5f, 0.0f), {x, 110.0f}, {600.0f, 130.0f});
+  b->GetComponent<RectTransform>()->Place(Vec2(0.5f, 0.0f), {x, 95.0f}, size, Vec2(0.5f));
   return b;
 }
 
@@ -106,7 +111,8 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* parent) {
   GameObject* c = card->gameObject();
   Text* title = ui::CreateText(c, "configTitle", "Configurações", 60.0f, kInk);
   title->wrap = false;
-  title->GetComponent<RectTransform>()->Place(Vec2(0.5f, 1.0f), {0.0f, -62.0f}, {1000.0f, 90.0f});
+  title->GetComponent<RectTransform>()->Place(Vec2(0.5f, 1.0f), {0.0f, -68.0f}, {1000.0f, 90.0f},
+                                              Vec2(0.5f));
 
   // The menu's object is made inactive so that it is wired before it first runs.
   GameObject* menuObject = scene.CreateGameObject("ConfigMenu");

@@ -1,0 +1,97 @@
+// The settings panel and the loading panel as the player sees them over the town, drawn in a
+// small hidden window. With RS_SHOTS_DIR=DIR the pictures are kept for eyes.
+
+#include <gtest/gtest.h>
+
+#include "flow/config_menu.h"
+#include "flow/loading.h"
+#include "platform/ui.h"
+#include "platform/ui_draw.h"
+#include "support/offscreen_shot.h"
+#include "world/prefabs/flow/loading_panel.h"
+
+namespace rs {
+namespace {
+
+class FlowPanelPictures : public testing_support::PicturedSessionTest {
+ protected:
+  static constexpr int kW = 960, kH = 540;
+  FlowPanelPictures() : PicturedSessionTest(kW, kH) {}
+  void Configure(Options& o) override {
+    o.width = kW;  // the interface is laid out for the pictures' size
+    o.height = kH;
+  }
+  bool StartSeated() const override { return false; }
+
+  RgbImage TakeWithInterface(const std::string& keepAs) {
+    UiDrawList& list = CurrentUiDrawList();
+    list.Clear();
+    UiSystem::Of(*Scene::Active()).BuildDrawList(list);
+    RgbImage img = shot_.Take(keepAs);
+    list.Clear();
+    return img;
+  }
+  static GameObject* Named(const std::string& name) {
+    for (GameObject* o : Scene::Active()->objects())
+      if (o->name() == name) return o;
+    return nullptr;
+  }
+  // The colour at a point of a named object's rectangle ((0, 0) its top-left corner, (1, 1)
+  // the bottom-right), in the picture.
+  static Vec3 ColourAt(const RgbImage& img, const std::string& name, Vec2 at = Vec2(0.5f)) {
+    const UiRect r = Named(name)->GetComponent<RectTransform>()->screenRect();
+    const int x = int(r.x + r.w * at.x), y = int(r.y + r.h * at.y);
+    const uint8_t* p = img.at(x, y);
+    return Vec3(p[0], p[1], p[2]) / 255.0f;
+  }
+  // The accent that marks a chosen option and a filled bar: a warm yellow.
+  static bool Accent(Vec3 c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.35f; }
+};
+
+TEST_F(FlowPanelPictures, TheSettingsPanelLightsTheChosenOptions) {
+  GameObject* panel = Named("configPanel");
+  ASSERT_NE(panel, nullptr);
+  panel->SetActive(true);
+  Named("sombra2")->GetComponent<Toggle>()->OnPointerClick({});
+  Named("bloomToggle")->GetComponent<Toggle>()->OnPointerClick({});
+  Run(0.1f);
+  const RgbImage img = TakeWithInterface("settings-panel");
+  ASSERT_GT(img.width, 0);
+  EXPECT_TRUE(Accent(ColourAt(img, "sombra2", {0.1f, 0.5f})));
+  EXPECT_FALSE(Accent(ColourAt(img, "sombra1", {0.1f, 0.5f})));  // the stored 1 went off
+  EXPECT_TRUE(Accent(ColourAt(img, "textura0", {0.1f, 0.5f})));  // a fresh install's choice
+  EXPECT_TRUE(Accent(ColourAt(img, "bloomToggle", {0.1f, 0.5f})));
+  EXPECT_FALSE(Accent(ColourAt(img, "ambientOcclusionToggle", {0.1f, 0.5f})));
+  // A segment is at least a thumb's width high on a phone held sideways: 118 of 1080.
+  const UiRect seg = Named("sombra2")->GetComponent<RectTransform>()->screenRect();
+  EXPECT_GE(seg.h / float(kH), 0.105f);
+}
+
+// A reload of the town through the loading panel: the bar part-way, then the new scene.
+TEST_F(FlowPanelPictures, TheLoadingBarFillsAndTheTownComesBack) {
+  Canvas* canvas = ui::CreateCanvas(*Scene::Active(), "loadingCanvas", 90);
+  GameObject* panel = BuildLoadingPanel(canvas->gameObject());
+  ConfigMenu* owner = Scene::Active()->FindObjectOfType<ConfigMenu>();
+  ASSERT_NE(owner, nullptr);
+  Scene* before = Scene::Active();
+  owner->StartRoutine(LoadingRoutine(panel, "Game"));
+  Step();
+  Step();
+  Step();  // the third frame reads a progress of 0.45: 56%
+  const RgbImage img = TakeWithInterface("loading-panel");
+  ASSERT_GT(img.width, 0);
+  EXPECT_EQ(panel->GetComponent<LoadingPanel>()->label->text, "56%");
+  EXPECT_TRUE(Accent(ColourAt(img, "Fill", {0.05f, 0.5f})));
+  EXPECT_FALSE(Accent(ColourAt(img, "Fill", {0.95f, 0.5f})));
+  int frames = 3;
+  while (Scene::Active() == before && frames < 30) {
+    Step();
+    ++frames;
+  }
+  EXPECT_LE(frames, 6);  // a handful of frames
+  EXPECT_NE(Scene::Active(), before);
+  EXPECT_NE(Scene::Active()->FindObjectOfType<ConfigMenu>(), nullptr);
+}
+
+}  // namespace
+}  // namespace rs
