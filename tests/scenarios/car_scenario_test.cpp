@@ -79,6 +79,8 @@ TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   Run(0.1f);
   EXPECT_TRUE(car.engineIsOn);
   EXPECT_TRUE(CarDump()["engineIsOn"].get<bool>());
+  Step();
+  EXPECT_EQ(StateDump::Get().Take()["ui"]["engineButton"]["text"], "Motor ligado");
   EXPECT_GT(car.frontLeftWheel->motorTorque, 0.0f);
   EXPECT_EQ(car.rearLeftWheel->motorTorque, 0.0f);  // front-wheel drive
 

@@ -90,8 +90,8 @@ Shape ShapeOf(const std::string& style) {
   return {0.72f, 0.55f, 1.72f, 0.96f, 1.47f, 1.05f, 0.62f, 1.75f, 0.42f};
 }
 
-// The driver's door: a panel and its window on a pivot at the front hinge, with a clip that
-// swings it open and shut again (played on getting in and on getting out).
+// The driver's door: a panel (its window wound down) on a pivot at the front hinge, with a clip
+// that swings it open and shut again (played on getting in and on getting out).
 void BuildDoor(GameObject* model, const CarMaterials& m, const CarLayout& c, float length) {
   const float x = -c.width * 0.5f - 0.012f;
   GameObject* door = model->scene()->CreateGameObject("Door", model);
@@ -101,7 +101,6 @@ void BuildDoor(GameObject* model, const CarMaterials& m, const CarLayout& c, flo
   b.Span(m.paint, Vec3(-0.015f, low, -length), Vec3(0.015f, high, 0.0f));
   b.Span(m.chrome, Vec3(-0.035f, high - 0.16f, -length + 0.12f),
          Vec3(-0.015f, high - 0.12f, -length + 0.3f));
-  b.Span(m.glass, Vec3(-0.006f, high, -length + 0.05f), Vec3(0.006f, c.roofY - 0.1f, -0.25f));
   b.Build(door, "DoorPanel");
   auto* anim = door->AddComponent<SimpleAnimation>();
   // Open by 62 degrees about the hinge (the rear edge swings out to the left), hold, shut.
@@ -186,11 +185,15 @@ CarLayout BuildCarBody(GameObject* root, const CarEntry& e, const CarMaterials& 
   const float glassRearZ = s.cargoBox ? c.cabFrontZ - 1.25f : c.cabRearZ;
   b.Add(m.glass, Mesh::Ramp(glassW, glassH, s.screen),
         Pose(Vec3(0.0f, c.beltY, c.cabFrontZ - s.screen * 0.5f), Euler(0.0f, 180.0f, 0.0f)));
-  b.Span(m.glass, Vec3(-glassW * 0.5f, c.beltY, glassRearZ + s.rearSlope),
-         Vec3(glassW * 0.5f, topY, screenTopZ));
+  // Side panes; the driver's window is wound down, so the driver shows at the wheel.
+  const float paneRearZ = glassRearZ + s.rearSlope, gx = glassW * 0.5f, pane = 0.012f;
+  b.Span(m.glass, Vec3(gx - pane, c.beltY, paneRearZ), Vec3(gx, topY, screenTopZ));
+  b.Span(m.glass, Vec3(-gx, c.beltY, paneRearZ), Vec3(-gx + pane, topY, c.cabFrontZ - 1.24f));
   if (s.rearSlope > 0.0f)
     b.Add(m.glass, Mesh::Ramp(glassW, glassH, s.rearSlope),
           Pose(Vec3(0.0f, c.beltY, glassRearZ + s.rearSlope * 0.5f)));
+  else
+    b.Span(m.glass, Vec3(-gx, c.beltY, glassRearZ), Vec3(gx, topY, glassRearZ + pane));
   const float roofRearZ = s.cargoBox ? zr + 0.02f : glassRearZ + s.rearSlope;
   b.Span(m.paint, Vec3(-hw + 0.04f, topY, roofRearZ - 0.02f),
          Vec3(hw - 0.04f, c.roofY, screenTopZ + 0.04f));
@@ -255,7 +258,7 @@ CarLayout BuildCarBody(GameObject* root, const CarEntry& e, const CarMaterials& 
   }
   b.Build(model, "Body");
   c.driverSeat = Vec3(-0.4f, cushionTop, seatZ);
-  c.steeringWheel = Vec3(-0.4f, c.beltY + 0.06f, c.cabFrontZ - 0.48f);
+  c.steeringWheel = Vec3(-0.4f, c.beltY + 0.08f, c.cabFrontZ - 0.56f);
 
   BuildDoor(model, m, c, 1.1f);
   BuildSteeringWheel(model, m, c);

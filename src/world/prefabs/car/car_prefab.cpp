@@ -61,7 +61,7 @@ WheelCollider* AddWheel(GameObject* root, const char* name, Vec3 top, const CarE
 void AddDriverPoints(GameObject* root, const CarLayout& c) {
   auto* refs = root->AddComponent<ReferencesInVehicle>();
   refs->playerPosition =
-      Point(root, "PlayerPosition", c.driverSeat + Vec3(0.0f, 0.08f - kHipsHeight, -0.05f));
+      Point(root, "PlayerPosition", c.driverSeat + Vec3(0.0f, 0.16f - kHipsHeight, -0.05f));
   Transform* wheel =
       root->transform()->Find("CarModel")->Find("SteeringColumn")->Find("SteeringWheel");
   const Quat grip = Euler(-80.0f, 0.0f, 0.0f);

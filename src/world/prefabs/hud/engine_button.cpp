@@ -1,6 +1,7 @@
 #include "world/prefabs/hud/engine_button.h"
 
 #include "bike/moto_controller.h"
+#include "character/vehicle_controller.h"
 #include "controls/mobile_controller.h"
 #include "platform/ui.h"
 #include "world/prefabs/bike/bike_prefab.h"
@@ -15,7 +16,8 @@ void EngineButtonState::Update() {
     seenInputs_ = inputs;
     bike_ = BikeOwning(*gameObject()->scene(), inputs);
   }
-  const int running = bike_ && bike_->statusEngine ? 1 : 0;
+  const VehicleController* car = c ? c->carController.get() : nullptr;
+  const int running = (bike_ && bike_->statusEngine) || (car && car->engineIsOn) ? 1 : 0;
   if (running == shown_) return;
   shown_ = running;
   if (Text* label = button->label()) label->text = Label(running);

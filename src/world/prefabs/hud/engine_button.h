@@ -1,7 +1,8 @@
 #pragma once
 // The engine button says whether the engine runs: its label reads "Motor ligado" or "Motor
-// desligado" and its pad turns green while the ridden bike's engine is on. Read from the
-// bike each frame (Update); the button's label and colour change only when the state does.
+// desligado" and its pad turns green while the ridden bike's or the driven car's engine is
+// on. Read from the vehicle each frame (Update); the button's label and colour change only
+// when the state does.
 
 #include "core/math.h"
 #include "platform/scene.h"
