@@ -8,6 +8,7 @@
 #include "ads/reward_dispatch.h"
 #include "controls/mobile_controller.h"
 #include "customisation/workshop_session.h"
+#include "platform/dump.h"
 
 namespace rs {
 namespace {
@@ -202,6 +203,50 @@ TEST_F(Workshop, LeavingWithoutSavingRestoresTheStoredLookAndReleasesTheBike) {
   // Still at the spot: the button offers the workshop again.
   EXPECT_TRUE(Shown("enterMenuButton"));
   EXPECT_TRUE(Shown("markerOficina"));
+
+  // And it rides away off the stand.
+  Tap("engineButton");
+  ASSERT_TRUE(RunUntil([&] { return bike->statusEngine; }, 3.0f));
+  ASSERT_EQ(Automation().press("forward", true), "");
+  Run(1.5f);
+  ASSERT_EQ(Automation().press("forward", false), "");
+  EXPECT_GT(glm::length(bike->transform()->position() - town::kWorkshopSpot), 1.0f);
+  EXPECT_GT(bike->transform()->up().y, 0.9f);
+}
+
+TEST_F(Workshop, LeavingGivesBackTheControlsOfEitherLayout) {
+  MotoController* bike = RideIn(0, 0.5f);
+  ASSERT_NE(bike, nullptr);
+  MobileController& controls = *MobileController::instance;
+  for (bool arrows : {false, true, false}) {
+    controls.IsOnArrows = arrows;
+    Tap("enterMenuButton");
+    Run(0.2f);
+    EXPECT_FALSE(Shown("analog"));
+    Tap("exitWorkshopButton");
+    Run(0.2f);
+    EXPECT_EQ(Shown("analog"), !arrows) << (arrows ? "arrows" : "joystick");
+    EXPECT_EQ(Shown("left"), arrows) << (arrows ? "arrows" : "joystick");
+  }
+}
+
+TEST_F(Workshop, TheDumpShowsTheWorkshopAndTheBikeBeingEdited) {
+  MotoController* bike = RideIn(2, 0.5f);
+  ASSERT_NE(bike, nullptr);
+  EXPECT_FALSE(StateDump::Get().Take()["workshop"]["inMenu"]);
+  Tap("enterMenuButton");
+  Tap("group1");
+  Tap("part2");
+  Tap("paint2");
+  Pick(0.0f, 1.0f, 1.0f);
+  const Json w = StateDump::Get().Take()["workshop"];
+  EXPECT_TRUE(w["inMenu"]);
+  EXPECT_EQ(w["atualPartModifying"], 1);
+  EXPECT_EQ(w["atualPaintApply"], 2);
+  EXPECT_EQ(w["bike"]["indexBike"], 2);
+  EXPECT_EQ(w["bike"]["variants"][Customs(bike).modifications[1].PartName], 2);
+  EXPECT_EQ(w["bike"]["colours"][2], "255,0,0");
+  EXPECT_EQ(w["bike"]["colours"][0], Text3(Customs(bike).atualpColor));
 }
 
 TEST_F(Workshop, AppliedChangesStayAfterLeavingAndOnTheBikesNextSpawn) {
@@ -248,6 +293,35 @@ TEST_F(Workshop, PayingSavesTwoTenthsOfASecondAfterTheAdCloses) {
   EXPECT_EQ(KeyValueStore::Get().GetInt("0_Banco", -1), 1);
   EXPECT_EQ(AdsRecord::Get().rewarded.back(), "PayModifications");
   EXPECT_TRUE(shop->inMenu);
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// With no ad to be had, paying saves nothing (applying stays the way to keep the changes).
+class WorkshopWithoutAds : public testing_game::WorkshopSession {
+ protected:
+  void Configure(Options& o) override {
+    WorkshopSession::Configure(o);
+    o.extra["ad-fill"] = "0";
+  }
+};
+
+TEST_F(WorkshopWithoutAds, PayingSavesNothing) {
+  MotoController* bike = RideIn(0, 0.5f);
+  ASSERT_NE(bike, nullptr);
+  Tap("enterMenuButton");
+  Tap("group0");
+  Tap("part1");
+  Tap("payButton");
+  Run(16.0f);  // past the fetch's 15 s
+  EXPECT_EQ(KeyValueStore::Get().GetInt("0_Banco", -1), -1);
+  EXPECT_TRUE(shop->inMenu);
+  Tap("applyModsButton");
+  EXPECT_EQ(KeyValueStore::Get().GetInt("0_Banco", -1), 1);
 }
 
 }  // namespace
