@@ -278,11 +278,7 @@ TEST_F(Workshop, AppliedChangesStayAfterLeavingAndOnTheBikesNextSpawn) {
 }
 
 TEST_F(Workshop, PayingSavesTwoTenthsOfASecondAfterTheAdCloses) {
-  MotoController* bike = RideIn(0, 0.5f);
-  ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
-  Tap("group0");
-  Tap("part1");
+  ASSERT_NE(ChangeTheSeat(), nullptr);
   Tap("payButton");
   ASSERT_TRUE(RunUntil([] { return Shown("adCloseButton"); }, 5.0f));
   EXPECT_EQ(KeyValueStore::Get().GetInt("0_Banco", -1), -1);
@@ -311,11 +307,7 @@ class WorkshopWithoutAds : public testing_game::WorkshopSession {
 };
 
 TEST_F(WorkshopWithoutAds, PayingSavesNothing) {
-  MotoController* bike = RideIn(0, 0.5f);
-  ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
-  Tap("group0");
-  Tap("part1");
+  ASSERT_NE(ChangeTheSeat(), nullptr);
   Tap("payButton");
   Run(16.0f);  // past the fetch's 15 s
   EXPECT_EQ(KeyValueStore::Get().GetInt("0_Banco", -1), -1);

@@ -56,6 +56,15 @@ class WorkshopSessionBase : public Base {
     ThirdPersonController::instance->SeatOnBike(*moto);
     return moto;
   }
+  // Bike 0 in the workshop with its second seat shown ("0_Banco" = 1 once kept).
+  MotoController* ChangeTheSeat() {
+    MotoController* bike = RideIn(0, 0.5f);
+    if (!bike) return nullptr;
+    Tap("enterMenuButton");
+    Tap("group0");
+    Tap("part1");
+    return bike;
+  }
   MotoCustonsRef& Customs(MotoController* moto) { return *moto->GetComponent<MotoCustonsRef>(); }
 
   static void Tap(const std::string& name) { ASSERT_EQ(Automation().tap(name), "") << name; }

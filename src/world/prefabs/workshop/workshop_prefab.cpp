@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "world/game_scene.h"
 #include "world/prefabs/workshop/workshop_camera.h"
+#include "world/prefabs/workshop/workshop_dressing.h"
 #include "world/prefabs/workshop/workshop_look.h"
 #include "world/town/town.h"
 
@@ -28,7 +29,9 @@ namespace {
 constexpr float kPanelW = 760.0f;                       // the panel, against the right edge
 constexpr float kColumnL = 30.0f, kColumnW = 280.0f;    // part groups and variants
 constexpr float kColumnR = 340.0f, kColumnRW = 390.0f;  // paint
-constexpr int kVariantButtons = 4;  // more than any group has, so a group never runs out
+constexpr int kVariantButtons = 4;
+constexpr float kWorkshopBackWallX = 80.0f;  // the inner face of the workshop's west wall  // more
+                                             // than any group has, so a group never runs out
 const Vec4 kPanel{0.06f, 0.07f, 0.09f, 0.86f};
 const Vec4 kInk{1.0f, 1.0f, 1.0f, 0.95f};
 const Vec4 kDim{0.72f, 0.76f, 0.84f, 1.0f};
@@ -164,7 +167,7 @@ GameObject* Marker(Scene& scene, Vec3 stand) {
   piece("markerDisc", Mesh::Cylinder(kWorkshopEntryRadius - 0.1f, 0.01f, 40),
         Paint("WorkshopDisc", Vec4(Vec3(workshop_look::kMarker), 0.35f), 0.4f), 0.01f);
   piece("markerColumn", Mesh::Cylinder(kWorkshopEntryRadius, 2.4f, 40),
-        Paint("WorkshopColumn", Vec4(Vec3(workshop_look::kMarker), 0.09f), 0.6f), 1.2f);
+        Paint("WorkshopColumn", Vec4(Vec3(workshop_look::kMarker), 0.07f), 0.25f), 1.2f);
   return marker;
 }
 
@@ -235,6 +238,7 @@ void AddWorkshop(Scene& scene) {
   shop->enterMenuButton = enter->gameObject();
 
   shop->markerOficina = Marker(scene, town::kWorkshopSpot);
+  AddWorkshopDressing(scene, town::kWorkshopSpot, town::kWorkshopStandYaw, kWorkshopBackWallX);
   // On the way from the bikes' spawn: at the avenue's corner with the workshop's street, for
   // riders heading east; and at the workshop's drive, for riders heading north on that street.
   Signpost(scene, {113.0f, kKerbHeight, 10.5f}, {1.0f, 0.0f, 0.0f});
