@@ -66,11 +66,14 @@ void WriteBikeInputs(const ControlSample& in, bool arrows, float dt, float realD
 void WriteCarInputs(const ControlSample& in, bool arrows, float dt, float realDt, CarInputs& out) {
   out.handbrakeInput = in.handbrake ? 1.0f : 0.0f;
   out.accelerationInput = 2.0f * float(in.forward + in.backward);
+  // The keyboard's or pad's "Horizontal" axis steers too, as it does the bike, for play
+  // without a touch screen (0 on a phone).
   if (arrows) {
     // Ramps at two units per second, returns at one.
-    SmoothAxis(float(in.left + in.right), out.steeringInput, 1.0f, 1.0f, false, realDt);
+    SmoothAxis(float(in.left + in.right) + in.H, out.steeringInput, 1.0f, 1.0f, false, realDt);
   } else {
-    out.steeringInput = ApproachAxis(out.steeringInput, in.jx, kCarSteerRate, dt);
+    out.steeringInput =
+        ApproachAxis(out.steeringInput, std::clamp(in.jx + in.H, -1.0f, 1.0f), kCarSteerRate, dt);
   }
 }
 

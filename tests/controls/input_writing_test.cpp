@@ -185,6 +185,20 @@ TEST(CarInputWriting, LayoutsSteerDifferentlyAndShareThePedals) {
   EXPECT_EQ(stick.handbrakeInput, 0.0f);
 }
 
+// A/D (or a pad) steer a car as they do a bike: added to the buttons or the stick, never past
+// full lock.
+TEST(CarInputWriting, TheHorizontalAxisSteersTheCarInBothLayouts) {
+  ControlSample in;
+  in.H = 1.0f;
+  CarInputs arrows, stick;
+  WriteCarInputs(in, true, kStep, 0.1f, arrows);
+  EXPECT_NEAR(arrows.steeringInput, 0.2f, 1e-6f);
+  in.jx = 1.0f;
+  for (int i = 0; i < 100; ++i) WriteCarInputs(in, false, kStep, 0.1f, stick);
+  EXPECT_NEAR(stick.steeringInput, 1.0f, 1e-4f);
+  EXPECT_LE(stick.steeringInput, 1.0f);
+}
+
 // The keyboard fallback at 1 unit per second both ways, as a ridden bike sets it.
 TEST(KeyAxisSmoothing, RampsToLockAndReturnsToCentre) {
   const float dt = 1.0f / 60.0f;

@@ -1,10 +1,11 @@
 // The player's pickup in the town, as a player meets it: walk up to it and get in, start the
 // engine (the motor answers only once the starter has run 0.3 of its length), drive off on
-// the touch buttons, brake from 30 km/h, reverse, hold the rear wheels on the handbrake and
-// get out at the driver's door.
+// the touch buttons, brake from 30 km/h, reverse, hold the rear wheels on the handbrake, stop
+// the engine and get out at the driver's door.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "character/references_in_vehicle.h"
@@ -88,6 +89,9 @@ TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   ASSERT_TRUE(RunUntil([&] { return car.ForwardSpeed() >= 30.0f; }, 10.0f));
   Press("forward", false);
   Step();  // the engine note reads the speed the car wrote
+  const CarSound& sound = *car.GetComponent<CarSound>();
+  EXPECT_TRUE(sound.engineAS->isPlaying());
+  EXPECT_GT(sound.engineAS->pitch(), 1.1f);  // it climbed through first
   EXPECT_EQ(car.currentGear, 2);
   EXPECT_EQ(CarDump()["currentGear"].get<int>(), 2);
 
@@ -119,6 +123,19 @@ TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   EXPECT_EQ(car.rearLeftWheel->rpm(), 0.0f);
   ASSERT_TRUE(RunUntil([&] { return car.speed < 1.0f; }, 3.0f));
   Press("handbrake", false);
+
+  // The engine stops: the note glides down for 0.4 s and stops; the engine counts as running
+  // until 0.4 of the starter's length later.
+  const float idle = sound.engineAS->pitch();
+  Tap("engineButton");
+  Run(0.2f);
+  const float halfWay = idle + 0.5f * (0.8f - idle);  // 0.2 s into the 0.4 s glide
+  EXPECT_NEAR(sound.engineAS->pitch(), halfWay, 0.1f * std::abs(0.8f - idle) + 1e-3f);
+  Run(0.25f);
+  EXPECT_FALSE(sound.engineAS->isPlaying());
+  EXPECT_TRUE(car.engineIsOn);
+  Run(0.4f * StarterLength() + 0.05f);
+  EXPECT_FALSE(car.engineIsOn);
 
   // Stopped, the way out shows; the rider steps down at the driver's door.
   ASSERT_TRUE(RunUntil([&] { return Shown("exitCarButton"); }, 1.0f));

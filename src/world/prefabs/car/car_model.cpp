@@ -87,7 +87,7 @@ Shape ShapeOf(const std::string& style) {
     return {0.85f, 1.05f, 1.80f, 1.02f, 1.66f, 1.15f, 0.55f, 1.55f, 0.0f, true};
   if (style == "van")
     return {0.55f, 0.65f, 1.86f, 1.08f, 2.02f, 0.55f, 0.45f, 1.35f, 0.0f, false, true};
-  return {0.72f, 0.55f, 1.72f, 0.96f, 1.47f, 1.05f, 0.62f, 1.75f, 0.42f};
+  return {0.72f, 0.55f, 1.72f, 0.96f, 1.47f, 1.0f, 0.62f, 2.5f, 0.3f};
 }
 
 // The driver's door: a panel (its window wound down) on a pivot at the front hinge, with a clip
@@ -99,6 +99,9 @@ void BuildDoor(GameObject* model, const CarMaterials& m, const CarLayout& c, flo
   Batch b;
   const float low = c.sillY + 0.06f, high = c.beltY;
   b.Span(m.paint, Vec3(-0.015f, low, -length), Vec3(0.015f, high, 0.0f));
+  // The shut lines at its front and rear edges.
+  for (float z : {-0.012f, -length})
+    b.Span(m.trim, Vec3(-0.02f, low, z), Vec3(-0.013f, high, z + 0.012f));
   b.Span(m.chrome, Vec3(-0.035f, high - 0.16f, -length + 0.12f),
          Vec3(-0.015f, high - 0.12f, -length + 0.3f));
   b.Build(door, "DoorPanel");
@@ -209,6 +212,13 @@ CarLayout BuildCarBody(GameObject* root, const CarEntry& e, const CarMaterials& 
               Vec3(side * px, topY, glassRearZ + s.rearSlope), Vec2(0.12f, 0.1f));
   }
   if (s.cargoBox) b.Span(m.paint, Vec3(-hw, c.beltY, zr), Vec3(hw, c.roofY - 0.02f, glassRearZ));
+
+  // A trim strip along the window line, and the right door's shut lines.
+  for (float side : {-1.0f, 1.0f})
+    b.Span(m.trim, Vec3(side > 0.0f ? hw : -hw - 0.03f, c.beltY - 0.02f, glassRearZ),
+           Vec3(side > 0.0f ? hw + 0.03f : -hw, c.beltY + 0.01f, c.cabFrontZ));
+  for (float z : {c.cabFrontZ - 0.062f, c.cabFrontZ - 1.15f})
+    b.Span(m.trim, Vec3(hw, c.sillY + 0.06f, z), Vec3(hw + 0.006f, c.beltY, z + 0.012f));
 
   // The pickup's bed: floor, sides and tailgate, and the tow ball under the rear bumper.
   if (s.bed) {
