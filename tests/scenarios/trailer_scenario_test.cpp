@@ -10,11 +10,14 @@
 
 #include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
+#include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
 #include "platform/physics.h"
+#include "platform/rendering.h"
 #include "platform/scene.h"
+#include "support/offscreen_shot.h"
 #include "support/trailer_session.h"
 #include "vehicles/trailer.h"
 
@@ -193,6 +196,50 @@ TEST_F(TrailerScenario, AHitchedTrailerFollowsThroughATurnAndLetsGoInPlace) {
   EXPECT_FALSE(Shown("buttonAttachTrailer"));
   EXPECT_FALSE(Shown("buttonDittachTrailer"));
   EXPECT_NEAR(Dump()["trailer"]["footRaise"].get<float>(), -T().footDrop, 0.01f) << "foot down";
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// The towing picture: two bikes on the trailer behind the car, seen from behind and to the side.
+class TrailerPicture : public testing_game::TrailerSession {
+ protected:
+  void SetUp() override {
+    testing_support::OffscreenShot::UseOffscreenDriverIfNoDisplay();
+    TrailerSession::SetUp();
+  }
+  void TearDown() override {
+    shot_.Close();
+    TrailerSession::TearDown();
+  }
+  testing_support::OffscreenShot shot_{640, 360};
+};
+
+TEST_F(TrailerPicture, TwoBikesRideOnTheTowedTrailer) {
+  Run(2.0f);
+  MotoController& first = Ridden();
+  StandBeside(3.0f);
+  Tap("buttonPutMotoInTrailer");
+  MotoController* second = AnotherBike(&first);
+  ASSERT_NE(second, nullptr);
+  SwitchTo(*second);
+  StandBeside(3.5f);
+  Tap("buttonPutMotoInTrailer");
+  Tap("exitMotoButton");
+  Run(1.0f);
+  const Transform* t = T().transform();
+  Camera* view = Camera::main();
+  ASSERT_NE(view, nullptr);
+  view->GetComponent<BikeCamera>()->SetEnabled(false);
+  const Vec3 eye = t->position() - t->forward() * 5.0f - t->right() * 3.5f + Vec3(0.0f, 2.2f, 0.0f);
+  view->transform()->SetPositionAndRotation(
+      eye, LookRotation(t->position() - eye + Vec3(0, 0.3f, 0), kUp));
+  Run(0.1f);
+  const RgbImage img = shot_.Take("trailer-towing");
+  ASSERT_FALSE(img.empty());
 }
 
 }  // namespace
