@@ -89,7 +89,7 @@ void Trailer::UpdateWheelPose(WheelCollider* collider, Transform* wheel) {
   collider->GetWorldPose(p, q);
   wheel->SetPositionAndRotation(p, q);
   if (const VehicleController* car = carConnected.get())
-    collider->motorTorque = TrailerPullAwayTorque(car->speed, 0.0f);
+    collider->motorTorque = TrailerPullAwayTorque(car->speed, car->inputs.accelerationInput);
   else
     collider->motorTorque = 0.0f;
 }
@@ -178,8 +178,13 @@ void Trailer::OnTriggerEnter(Collider& other) {
   if (!attachPointTrailer || configurableJoint) return;
   if (!other.isTrigger() || other.gameObject()->name() != "AttachPoint") return;
   if (!InHitchTrigger(other)) return;
-  RigidBody* carRB = other.transform()->root()->gameObject()->GetComponent<RigidBody>();
+  GameObject* car = other.transform()->root()->gameObject();
+  RigidBody* carRB = car->GetComponent<RigidBody>();
   if (!carRB || configurableJoint) return;
+  // The traffic's pickups drive past: the trailer is the player's to hitch.
+  if (const VehicleController* driven = car->GetComponent<VehicleController>();
+      driven && driven->isAI)
+    return;
   if (MobileController* c = MobileController::instance) Show(c->buttonAttachTrailer, true);
   CarRB = carRB;
   AttachPointCar = other.transform();

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
+#include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "platform/automation.h"
@@ -18,6 +20,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "support/offscreen_shot.h"
+#include "support/seat_rider.h"
 #include "support/trailer_session.h"
 #include "vehicles/trailer.h"
 
@@ -116,76 +119,114 @@ TEST_F(TrailerScenario, TwoBikesLoadOntoTheSlotsInOrderAndOneUnloadsAndReloads) 
   ExpectParked(*second, 1);
 }
 
-// A stand-in for the pickup: a kinematic body with a hitch point at its back, driven along
-// a path by hand.
-struct TowBody {
-  RigidBody* rb = nullptr;
-  Transform* hitch = nullptr;
+class TrailerTowScenario : public TrailerScenario {
+ protected:
+  bool StartSeated() const override { return false; }
+  VehicleController& Pickup() {
+    for (VehicleController* car : Scene::Active()->FindObjectsOfType<VehicleController>())
+      if (!car->isAI && car->transform()->Find("AttachPoint")) return *car;
+    ADD_FAILURE() << "no pickup";
+    return *Scene::Active()->FindObjectOfType<VehicleController>();
+  }
+  Transform* CarHitch() { return Pickup().transform()->Find("AttachPoint"); }
+  void Press(const std::string& name, bool down) {
+    ASSERT_EQ(Automation().press(name, down), "") << name;
+  }
+  void Stick(float x) { ASSERT_EQ(Automation().joystick(x, 0.0f), ""); }
+  // The pickup set down in the trailer's lane, heading its way, its hitch `gap` m ahead of
+  // the trailer's; the rider gets in at the driver's door and starts the engine.
+  void LineUpAndGetIn(float gap) {
+    VehicleController& car = Pickup();
+    const Transform* t = T().transform();
+    const Vec3 target = T().attachPointTrailer->position() + t->forward() * gap;
+    Transform* c = car.transform();
+    c->SetRotation(Euler(0.0f, t->eulerAngles().y, 0.0f));
+    c->SetPosition(c->position() + (target - CarHitch()->position()) * Vec3(1.0f, 0.0f, 1.0f));
+    car.rb->SetVelocity(Vec3(0.0f));
+    Run(0.5f);
+    Rider().transform()->SetPosition(c->Find("TriggerEnter")->position());
+    ASSERT_TRUE(RunUntil([&] { return Shown("enterCarButton"); }, 1.0f));
+    Tap("enterCarButton");
+    ASSERT_TRUE(RunUntil([&] { return Rider().rightHandWeight == 1.0f; }, 2.5f));
+    Tap("engineButton");
+    ASSERT_TRUE(RunUntil([&] { return car.engineIsOn; }, 3.0f));
+  }
+  // Backs the pickup at walking pace until the hitch button shows, then stops it on the
+  // handbrake.
+  void BackOntoTheHitch() {
+    VehicleController& car = Pickup();
+    bool pedal = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          const bool want = car.ForwardSpeed() > -3.0f;  // km/h
+          if (want != pedal) Press("backward", pedal = want);
+          return Shown("buttonAttachTrailer");
+        },
+        10.0f))
+        << "gap " << glm::distance(CarHitch()->position(), T().attachPointTrailer->position());
+    if (pedal) Press("backward", false);
+    Press("handbrake", true);
+    ASSERT_TRUE(RunUntil([&] { return car.speed < 0.2f; }, 2.0f));
+    Press("handbrake", false);
+    Run(0.3f);
+  }
 };
 
-TowBody MakeTowBody(Vec3 hitchAt, float yaw) {
-  GameObject* body = Scene::Active()->CreateGameObject("TowBody");
-  const Quat facing = Euler(0.0f, yaw, 0.0f);
-  const Vec3 hitchLocal(0.0f, 0.0f, -2.4f);
-  body->transform()->SetPositionAndRotation(hitchAt - facing * hitchLocal, facing);
-  TowBody tow;
-  tow.rb = body->AddComponent<RigidBody>();
-  tow.rb->SetMass(1500.0f);
-  tow.rb->SetKinematic(true);
-  body->AddComponent<BoxCollider>()->SetSize(Vec3(1.8f, 0.9f, 4.4f));
-  body->GetComponent<BoxCollider>()->SetCenter(Vec3(0.0f, 0.6f, 0.0f));
-  GameObject* hitch = Scene::Active()->CreateGameObject("AttachPoint", body);
-  hitch->transform()->SetLocalPosition(hitchLocal);
-  auto* ball = hitch->AddComponent<SphereCollider>();
-  ball->SetRadius(0.08f);
-  ball->SetTrigger(true);
-  tow.hitch = hitch->transform();
-  return tow;
-}
-
-TEST_F(TrailerScenario, AHitchedTrailerFollowsThroughATurnAndLetsGoInPlace) {
-  Run(2.0f);
-  // On foot: the car's buttons are none of the rider's business here.
-  Tap("exitMotoButton");
-  ASSERT_TRUE(RunUntil([&] { return !Rider().motoIn; }, 2.0f));
+TEST_F(TrailerTowScenario, ThePickupHitchesTowsThroughATurnAndLetsGoInPlace) {
+  Run(2.0f);  // the trailer settles on its foot
+  VehicleController& car = Pickup();
   const Transform* t = T().transform();
-  const Vec3 hitchAt = T().attachPointTrailer->position();
   const float yaw = t->eulerAngles().y;
-  const Vec3 ahead = t->forward();
-  // Backed from 2 m ahead of the trailer's hitch, straight onto it.
-  TowBody tow = MakeTowBody(hitchAt + ahead * 2.0f, yaw);
-  auto moveBy = [&](Vec3 d, float turn) {
-    Transform* b = tow.rb->transform();
-    tow.rb->MovePosition(b->position() + d);
-    tow.rb->MoveRotation(Euler(0.0f, turn, 0.0f) * b->rotation());
-    Step();
-  };
-  Run(0.2f);
+  LineUpAndGetIn(3.0f);
   EXPECT_FALSE(Shown("buttonAttachTrailer"));
-  while (glm::dot(tow.hitch->position() - hitchAt, ahead) > 0.02f) moveBy(-ahead * 0.02f, 0.0f);
-  Run(0.2f);
-  ASSERT_TRUE(Shown("buttonAttachTrailer"));
-  EXPECT_FALSE(Shown("buttonDittachTrailer"));
+
+  // A car that drives off again without hitching takes the offer with it.
+  BackOntoTheHitch();
+  EXPECT_TRUE(Dump()["trailer"]["candidate"].get<bool>());
+  Press("forward", true);
+  ASSERT_TRUE(RunUntil([&] { return !Shown("buttonAttachTrailer"); }, 4.0f));
+  Press("forward", false);
+  Press("backward", true);
+  ASSERT_TRUE(RunUntil([&] { return car.ForwardSpeed() < 0.5f; }, 3.0f));
+  Press("backward", false);
+  EXPECT_FALSE(Dump()["trailer"]["candidate"].get<bool>());
+
+  BackOntoTheHitch();
   Tap("buttonAttachTrailer");
   Run(1.0f);
-  EXPECT_TRUE(T().hitched());
+  const Json hitched = Dump()["trailer"];
+  EXPECT_TRUE(hitched["hitched"].get<bool>());
+  EXPECT_EQ(hitched["towedBy"], car.gameObject()->name());
   EXPECT_TRUE(Shown("buttonDittachTrailer"));
   EXPECT_FALSE(Shown("buttonAttachTrailer"));
-  EXPECT_NEAR(Dump()["trailer"]["footRaise"].get<float>(), 0.0f, 0.01f) << "the foot is up";
+  EXPECT_NEAR(hitched["footRaise"].get<float>(), 0.0f, 0.01f) << "the foot is up";
+  EXPECT_LT(glm::distance(CarHitch()->position(), T().attachPointTrailer->position()), 0.05f);
 
-  // Ahead 5 m, then a quarter turn to the left across the avenue on an 8 m radius, at 3 m/s.
-  for (int i = 0; i < 100; ++i) moveBy(ahead * 0.05f, 0.0f);
-  const int steps = int(0.5f * kPi * 8.0f / 0.05f);
-  for (int i = 0; i < steps; ++i)
-    moveBy(tow.rb->transform()->forward() * 0.05f, -90.0f / float(steps));
-  for (int i = 0; i < 40; ++i) moveBy(tow.rb->transform()->forward() * 0.05f, 0.0f);
+  // Pulling away from standstill: the trailer's wheels get their small push.
+  Press("forward", true);
+  Run(0.05f);  // the controls write the pedal on the next physics step
+  ASSERT_LT(car.speed, 2.0f);
+  for (const Ref<WheelCollider>& w : T().wheelColliders) EXPECT_EQ(w->motorTorque, 4.0f);
+  // Off along the lane, then a quarter turn to the left across the avenue.
+  ASSERT_TRUE(RunUntil([&] { return car.ForwardSpeed() > 15.0f; }, 8.0f));
+  for (const Ref<WheelCollider>& w : T().wheelColliders) EXPECT_EQ(w->motorTorque, 0.0f);
+  Press("forward", false);
+  Stick(-0.6f);
+  ASSERT_TRUE(RunUntil(
+      [&] { return std::abs(DeltaAngle(yaw - 90.0f, car.transform()->eulerAngles().y)) < 5.0f; },
+      8.0f));
+  Stick(0.0f);
   Run(0.5f);
-  EXPECT_LT(glm::distance(T().attachPointTrailer->position(), tow.hitch->position()), 0.05f)
+  Press("backward", true);
+  ASSERT_TRUE(RunUntil([&] { return car.speed < 0.5f; }, 5.0f));
+  Press("backward", false);
+  Run(0.5f);
+  EXPECT_LT(glm::distance(CarHitch()->position(), T().attachPointTrailer->position()), 0.05f)
       << "the hitch points stay together";
   // Turned with the car (lagging it, as a trailer's wheels cut the corner) and behind it.
   EXPECT_GT(std::abs(DeltaAngle(yaw, t->eulerAngles().y)), 55.0f) << t->eulerAngles().y;
-  const Vec3 towline = glm::normalize(tow.hitch->position() - t->position());
-  EXPECT_GT(glm::dot(towline, tow.rb->transform()->forward()), std::cos(35.0f * kDeg2Rad));
+  const Vec3 towline = glm::normalize(CarHitch()->position() - t->position());
+  EXPECT_GT(glm::dot(towline, car.transform()->forward()), std::cos(35.0f * kDeg2Rad));
   EXPECT_GT(t->up().y, 0.97f) << "upright";
   for (const Ref<WheelCollider>& w : T().wheelColliders) EXPECT_TRUE(w->isGrounded());
 
@@ -196,50 +237,69 @@ TEST_F(TrailerScenario, AHitchedTrailerFollowsThroughATurnAndLetsGoInPlace) {
   EXPECT_FALSE(Shown("buttonAttachTrailer"));
   EXPECT_FALSE(Shown("buttonDittachTrailer"));
   EXPECT_NEAR(Dump()["trailer"]["footRaise"].get<float>(), -T().footDrop, 0.01f) << "foot down";
+  for (const Ref<WheelCollider>& w : T().wheelColliders) EXPECT_EQ(w->motorTorque, 0.0f);
 }
 
-}  // namespace
-}  // namespace rs
-
-namespace rs {
-namespace {
-
-// The towing picture: two bikes on the trailer behind the car, seen from behind and to the side.
-class TrailerPicture : public testing_game::TrailerSession {
+// The towing picture: two bikes on the trailer behind the pickup, seen from behind and to
+// the side as the pickup pulls them along the avenue.
+class TrailerPicture : public TrailerTowScenario {
  protected:
   void SetUp() override {
     testing_support::OffscreenShot::UseOffscreenDriverIfNoDisplay();
-    TrailerSession::SetUp();
+    TrailerTowScenario::SetUp();
   }
   void TearDown() override {
     shot_.Close();
-    TrailerSession::TearDown();
+    TrailerTowScenario::TearDown();
   }
   testing_support::OffscreenShot shot_{640, 360};
 };
 
 TEST_F(TrailerPicture, TwoBikesRideOnTheTowedTrailer) {
   Run(2.0f);
-  MotoController& first = Ridden();
+  MotoController* first = testing_support::SeatRider();
+  ASSERT_NE(first, nullptr);
   StandBeside(3.0f);
   Tap("buttonPutMotoInTrailer");
-  MotoController* second = AnotherBike(&first);
+  MotoController* second = AnotherBike(first);
   ASSERT_NE(second, nullptr);
   SwitchTo(*second);
   StandBeside(3.5f);
   Tap("buttonPutMotoInTrailer");
   Tap("exitMotoButton");
+  Run(0.5f);
+  LineUpAndGetIn(2.0f);
+  BackOntoTheHitch();
+  Tap("buttonAttachTrailer");
+  Run(0.5f);
+  VehicleController& car = Pickup();
+  Press("forward", true);
+  ASSERT_TRUE(RunUntil([&] { return car.ForwardSpeed() > 20.0f; }, 8.0f));
+  Press("forward", false);
   Run(1.0f);
+  // The bikes ride on their slots; nothing was shaken loose.
+  ExpectParked(*first, 0);
+  ExpectParked(*second, 1);
+  EXPECT_GT(T().transform()->up().y, 0.97f);
+
   const Transform* t = T().transform();
   Camera* view = Camera::main();
   ASSERT_NE(view, nullptr);
   view->GetComponent<BikeCamera>()->SetEnabled(false);
-  const Vec3 eye = t->position() - t->forward() * 5.0f - t->right() * 3.5f + Vec3(0.0f, 2.2f, 0.0f);
-  view->transform()->SetPositionAndRotation(
-      eye, LookRotation(t->position() - eye + Vec3(0, 0.3f, 0), kUp));
-  Run(0.1f);
+  const Vec3 eye = t->position() - t->forward() * 6.0f - t->right() * 4.0f + Vec3(0.0f, 2.4f, 0.0f);
+  const Vec3 look = t->position() + t->forward() * 2.0f;
+  view->transform()->SetPositionAndRotation(eye, LookRotation(look - eye, kUp));
   const RgbImage img = shot_.Take("trailer-towing");
   ASSERT_FALSE(img.empty());
+  // The trailer's orange channels and mudguards are in the picture, about its deck.
+  const Vec3 deck = view->WorldToScreenPoint(t->position(), img.width, img.height);
+  int orange = 0;
+  for (int y = std::max(0, int(deck.y) - 60); y < std::min(img.height, int(deck.y) + 60); ++y)
+    for (int x = std::max(0, int(deck.x) - 90); x < std::min(img.width, int(deck.x) + 90); ++x) {
+      const uint8_t* p = img.at(x, y);
+      orange += p[0] > 90 && p[0] > 1.3f * p[1] && p[1] > 2 * p[2];
+    }
+  EXPECT_GT(orange, 200);
 }
 
 }  // namespace

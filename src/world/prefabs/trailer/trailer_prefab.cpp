@@ -100,7 +100,7 @@ Trailer* BuildTrailer(Scene& scene, Vec3 position, float yaw) {
   trailer->attachPointTrailer = hitch->transform();
   GameObject* zone = Child(root, "HitchTrigger", kHitch);
   auto* trigger = zone->AddComponent<BoxCollider>();
-  trigger->SetSize(Vec3(0.7f, 0.8f, 0.7f));
+  trigger->SetSize(Vec3(1.0f, 0.8f, 1.0f));  // room for a driver backing up by eye
   trigger->SetTrigger(true);
   trailer->hitchTrigger = trigger;
   return trailer;
