@@ -23,9 +23,9 @@ Json CarDump(const VehicleController& c) {
          {"isReversing", c.isReversing},
          {"reducing", c.reducing},
          {"isAI", c.isAI},
-         {"accelerationInput", c.inputs.accelerationInput},
-         {"steeringInput", c.inputs.steeringInput},
-         {"handbrakeInput", c.inputs.handbrakeInput}};
+         {"inputs", Json{{"accelerationInput", c.inputs.accelerationInput},
+                         {"steeringInput", c.inputs.steeringInput},
+                         {"handbrakeInput", c.inputs.handbrakeInput}}}};
   if (const CarSound* s = c.GetComponent<CarSound>()) {
     j["pitchGoal"] = s->pitchGoal;
     j["volumeGoal"] = s->volumeGoal;

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "catalogue/catalogue_text.h"
+
 namespace rs {
 namespace {
 
@@ -35,34 +37,17 @@ TEST(BikeCatalogue, TheShippedCatalogueHasSixDistinctBikesOneWithTheStoppie) {
 
 // A valid one-bike catalogue with one field replaced by a JSON fragment.
 std::string With(const std::string& field, const std::string& value) {
-  std::string bike = R"({"name": "Teste", "price": 100, "ad": false, "link": "",
-    "look": {"style": "street", "wheelRadius": 0.3, "wheelbase": 1.3,
-             "primary": [1, 0, 0], "secondary": [0, 0, 0], "tertiary": [1, 1, 1]},
-    "tuning": {"gears": 5, "topSpeed": 100, "reversingSpeed": 3,
-               "accelerationCurve": [[0, 1000], [1, 500]], "steerAngle": [[0, 30]],
-               "leanCurve": [[-1, -30], [1, 30]], "engineRPM": [[0, 0]],
-               "fFriction": [1, 1], "rFriction": [1, 1], "centerOfMassOffset": [0, 0, -0.9],
-               "stoppie": false, "wheelieAngularMultiplier": 4, "mass": 130,
-               "suspension": {"enable": true, "frontSpring": 1, "frontDamper": 1,
-                              "rearSpring": 0, "rearDamper": 0}}})";
-  if (!field.empty()) {
-    const std::string key = "\"" + field + "\": ";
-    const size_t at = bike.find(key);
-    EXPECT_NE(at, std::string::npos) << field;
-    size_t end = at + key.size();
-    int depth = 0;
-    for (; end < bike.size(); ++end) {
-      const char ch = bike[end];
-      if (ch == '[' || ch == '{') ++depth;
-      if (ch == ']' || ch == '}') {
-        if (depth == 0) break;
-        --depth;
-      }
-      if (ch == ',' && depth == 0) break;
-    }
-    bike.replace(at + key.size(), end - at - key.size(), value);
-  }
-  return "{\"bikes\": [" + bike + "]}";
+  static const std::string bike = R"({"name": "Teste", "price": 100, "ad": false, "link": "",
+      "look": {"style": "street", "wheelRadius": 0.3, "wheelbase": 1.3,
+               "primary": [1, 0, 0], "secondary": [0, 0, 0], "tertiary": [1, 1, 1]},
+      "tuning": {"gears": 5, "topSpeed": 100, "reversingSpeed": 3,
+                 "accelerationCurve": [[0, 1000], [1, 500]], "steerAngle": [[0, 30]],
+                 "leanCurve": [[-1, -30], [1, 30]], "engineRPM": [[0, 0]],
+                 "fFriction": [1, 1], "rFriction": [1, 1], "centerOfMassOffset": [0, 0, -0.9],
+                 "stoppie": false, "wheelieAngularMultiplier": 4, "mass": 130,
+                 "suspension": {"enable": true, "frontSpring": 1, "frontDamper": 1,
+                                "rearSpring": 0, "rearDamper": 0}}})";
+  return testing_catalogue::ListWith("bikes", bike, field, value);
 }
 
 TEST(BikeCatalogue, BadEntriesAreRejectedWithTheFieldNamed) {

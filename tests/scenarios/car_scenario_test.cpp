@@ -80,6 +80,8 @@ TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   Run(0.1f);
   EXPECT_TRUE(car.engineIsOn);
   EXPECT_TRUE(CarDump()["engineIsOn"].get<bool>());
+  EXPECT_EQ(CarDump()["inputs"]["accelerationInput"], 2.0f);  // the forward button, doubled
+  EXPECT_FALSE(CarDump()["isAI"].get<bool>());
   Step();
   EXPECT_EQ(StateDump::Get().Take()["ui"]["engineButton"]["text"], "Motor ligado");
   EXPECT_GT(car.frontLeftWheel->motorTorque, 0.0f);

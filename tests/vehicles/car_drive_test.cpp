@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/time.h"
+#include "vehicles/fake_wheel.h"
 #include "world/prefabs/car/car_prefab.h"
 #include "world/town/town.h"
 
@@ -148,6 +149,18 @@ TEST_P(CarDrive, TheFrameStepTurnsInputsIntoTorquesAndAngles) {
   EXPECT_FLOAT_EQ(car->frontLeftWheel->steerAngle, car->maxSteeringAngle);
   EXPECT_FLOAT_EQ(car->frontRightWheel->steerAngle, car->maxSteeringAngle);
   EXPECT_LT(Angle(car->steerWheel->localRotation(), AngleAxis(-80.0f, kUp)), 0.01f);
+  // The visible wheels stand where their colliders are: the front ones turned, the rear ones
+  // straight.
+  const auto heading = [&](const Ref<Transform>& wheel) {
+    const Vec3 axle = glm::inverse(car->transform()->rotation()) * (wheel->rotation() * kRight);
+    return glm::degrees(std::atan2(-axle.z, axle.x));
+  };
+  EXPECT_NEAR(heading(car->frontLeftTransform), car->maxSteeringAngle, 0.5f);
+  EXPECT_NEAR(heading(car->rearRightTransform), 0.0f, 0.5f);
+  Vec3 at;
+  Quat turned;
+  car->frontLeftWheel->GetWorldPose(at, turned);
+  EXPECT_LT(glm::length(car->frontLeftTransform->position() - at), 1e-4f);
 }
 
 TEST_P(CarDrive, BrakingFromThirtyBuildsUpLoadsTheFrontAndStopsThenReverses) {
@@ -272,6 +285,23 @@ TEST_F(CarWorld, AnAICarDrivesOnItsRecordAndLeavesNothingBehindWhenRemoved) {
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);  // the ground: no body is left in the world
   EXPECT_TRUE(scene().FindObjectsOfType<WheelCollider>().empty());
   EXPECT_EQ(SpawnCar(scene(), 99, SpawnSlot{}, true), nullptr);
+}
+
+// A wheel with no collider of its own follows another's height and turn, keeping its place.
+TEST_F(CarWorld, AFakeWheelTakesItsReferencesHeightAndTurnAndKeepsItsPlace) {
+  GameObject* real = scene().CreateGameObject("RealWheel");
+  GameObject* fake = scene().CreateGameObject("FakeWheel");
+  fake->transform()->SetPosition(Vec3(0.0f, 0.3f, -1.2f));
+  auto* follow = fake->AddComponent<FakeWheel>();
+  follow->referenceWheel = real->transform();
+  real->transform()->SetPositionAndRotation(Vec3(0.9f, 0.42f, 1.5f), Euler(35.0f, 20.0f, 0.0f));
+  Frame();
+  EXPECT_EQ(follow->fakeWheel.get(), fake->transform());
+  const Vec3 p = fake->transform()->position();
+  EXPECT_FLOAT_EQ(p.x, 0.0f);
+  EXPECT_FLOAT_EQ(p.y, 0.42f);
+  EXPECT_FLOAT_EQ(p.z, -1.2f);
+  EXPECT_LT(Angle(fake->transform()->rotation(), real->transform()->rotation()), 0.01f);
 }
 
 }  // namespace
