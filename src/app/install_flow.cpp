@@ -1,7 +1,9 @@
 #include "app/session.h"
 #include "app/subsystems.h"
 #include "flow/config_menu.h"
+#include "flow/game_manager.h"
 #include "flow/loading.h"
+#include "flow/main_menu.h"
 #include "platform/dump.h"
 #include "platform/gallery.h"
 #include "platform/review.h"
@@ -42,11 +44,39 @@ Json FlowDump() {
   return out;
 }
 
+Json MainMenuDump(const MainMenu* m) {
+  if (!m) return nullptr;
+  return Json{{"atualMoto", m->atualMoto},
+              {"atualCar", m->atualCar},
+              {"idScreen", m->idScreen},
+              {"launchCount", m->launchCount},
+              {"notifications", m->notifications}};
+}
+
+Json Names(const std::vector<Ref<GameObject>>& objects) {
+  Json out = Json::array();
+  for (const Ref<GameObject>& o : objects) out.push_back(o ? Json(o->name()) : Json(nullptr));
+  return out;
+}
+
+Json GameManagerDump(const GameManager* g) {
+  if (!g) return nullptr;
+  return Json{{"inMenu", g->inMenu},
+              {"inDrone", g->inDrone},
+              {"selectedNewBikeIndex", g->selectedNewBikeIndex},
+              {"selectedNewCarIndex", g->selectedNewCarIndex},
+              {"instanciedBikes", g->instanciedBikes},
+              {"instanciedCars", g->instanciedCars},
+              {"spawnedBikes", Names(g->spawnedBikes)},
+              {"spawnedCars", Names(g->spawnedCars)}};
+}
+
 }  // namespace
 
 // Start-up work of the game flow: the device services' settings and the control layout from
 // the command line (a window opens web addresses in the browser; a headless run only logs
-// them) and the "flow" section of the dump.
+// them), the "flow" section of the dump, and the "mainMenu" and "gameManager" sections (null
+// in the scene that has none).
 void InstallFlow(Session& session) {
   const Options& o = session.options();
   SystemServices::Reset();
@@ -63,6 +93,8 @@ void InstallFlow(Session& session) {
   if (!layout.empty())
     KeyValueStore::Get().SetInt(ConfigKeys::kControlMode, layout == "arrows" ? 1 : 0);
   StateDump::Get().Add("flow", FlowDump);
+  StateDump::Get().Add("mainMenu", [] { return MainMenuDump(MainMenu::instance); });
+  StateDump::Get().Add("gameManager", [] { return GameManagerDump(GameManager::instance); });
 }
 
 }  // namespace rs

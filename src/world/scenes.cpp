@@ -5,21 +5,23 @@
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "world/game_scene.h"
+#include "world/prefabs/ads/reward_table.h"
 
 namespace rs {
 
 namespace {
 
 void BuildMainMenu(Scene& scene) {
-  scene.CreateGameObject("MainMenu");
-  AddAdManager(scene);
+  AddAdManager(scene, MenuRewardTable());
+  AddShowroom(scene);
 }
 
 void BuildGame(Scene& scene) {
   AddControlsAndHud(scene);
   AddTown(scene);
   AddCamera(scene);
-  AddAdManager(scene);
+  AddAdManager(scene, GameRewardTable());
+  AddGameManager(scene);
   AddBikes(scene);
   AddCars(scene);
   AddTrailer(scene);
@@ -27,7 +29,7 @@ void BuildGame(Scene& scene) {
   AddProps(scene);
   AddPhone(scene);
   AddWorkshop(scene);
-  AddSettingsMenu(scene);
+  AddGameMenus(scene);
 }
 
 }  // namespace
@@ -39,6 +41,7 @@ void RegisterGameScenes() {
   // The catalogue is read on first use; a load of the town reads it ahead of the build.
   scenes.AddPreparation("Game", [] { GameBikeCatalogue(); });
   scenes.AddPreparation("Game", [] { GameCatalogueSettings(); });
+  scenes.AddPreparation("MainMenu", [] { GameBikeCatalogue(); });
   scenes.Register("Sandbox", BuildSandbox);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/config_menu.h"
+#include "flow/game_manager.h"
 #include "flow/loading.h"
 #include "platform/ui.h"
 #include "platform/ui_draw.h"
@@ -51,7 +52,12 @@ class FlowPanelPictures : public testing_support::PicturedSessionTest {
 TEST_F(FlowPanelPictures, TheSettingsPanelLightsTheChosenOptions) {
   GameObject* panel = Named("configPanel");
   ASSERT_NE(panel, nullptr);
-  panel->SetActive(true);
+  // Opened as the player opens it: the pause menu, then its settings button.
+  ASSERT_NE(GameManager::instance, nullptr);
+  GameManager::instance->ToggleMenuPause();
+  GameManager::instance->ToggleConfigMenu();
+  Run(0.3f);  // the menus fade in
+  ASSERT_TRUE(panel->activeInHierarchy());
   Named("sombra2")->GetComponent<Toggle>()->OnPointerClick({});
   Named("bloomToggle")->GetComponent<Toggle>()->OnPointerClick({});
   Run(0.1f);

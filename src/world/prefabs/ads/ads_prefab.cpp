@@ -3,7 +3,6 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
-#include "world/prefabs/ads/reward_table.h"
 
 namespace rs {
 
@@ -17,7 +16,7 @@ constexpr int kAdSortingOrder = 1000;
 // The scene's ad manager with its loading overlay, and what the local ad network shows: the
 // banner strip at the top, and the full-screen panel with its title, countdown and close
 // button.
-void AddAdManager(Scene& scene) {
+void AddAdManager(Scene& scene, RewardTable rewards) {
   Canvas* canvas = ui::CreateCanvas(scene, "AdCanvas", kAdSortingOrder);
   canvas->expand = true;  // the banner keeps its place beside the HUD's top buttons
   GameObject* root = canvas->gameObject();
@@ -60,7 +59,7 @@ void AddAdManager(Scene& scene) {
   GameObject* managerObj = scene.CreateGameObject("MonetizationManager");
   auto* manager = managerObj->AddComponent<MonetizationManager>();
   manager->LoadingAd = loading->gameObject();
-  manager->rewards = GameRewardTable();
+  manager->rewards = std::move(rewards);
 }
 
 }  // namespace rs

@@ -3,7 +3,10 @@
 #include "character/third_person_controller.h"
 #include "customisation/customizations.h"
 #include "customisation/moto_customs_ref.h"
+#include "flow/game_manager.h"
+#include "flow/main_menu.h"
 #include "phone/cellphone.h"
+#include "platform/store.h"
 
 namespace rs {
 
@@ -22,6 +25,18 @@ namespace rs {
 //   "Ragdolled"        ThirdPersonController::instance->DisableRagdoll()
 RewardTable GameRewardTable() {
   return {
+      {"SpawnMoreBike",
+       [] {
+         if (GameManager* game = GameManager::instance) game->SpawnNewBike();
+       }},
+      {"SpawnMoreCar",
+       [] {
+         if (GameManager* game = GameManager::instance) game->SpawnNewCar();
+       }},
+      {"BuyDrone",
+       [] {
+         if (GameManager* game = GameManager::instance) game->BuyedDrone();
+       }},
       {"Bonus",
        [] {
          if (Cellphone* phone = Cellphone::instance) phone->BonusZiri();
@@ -35,6 +50,28 @@ RewardTable GameRewardTable() {
        [] {
          if (ThirdPersonController* rider = ThirdPersonController::instance)
            rider->DisableRagdoll();
+       }},
+  };
+}
+
+// The menu scene grants the unlocks of its bike and car screens.
+RewardTable MenuRewardTable() {
+  return {
+      {"UnlockBike",
+       [] {
+         MainMenu* menu = MainMenu::instance;
+         if (!menu) return;
+         KeyValueStore::Get().SetInt("Bike_" + std::to_string(menu->atualMoto), 1);
+         menu->AtualizeButtons();
+         menu->Notify("Moto desbloqueada com sucesso.");
+       }},
+      {"UnlockCar",
+       [] {
+         MainMenu* menu = MainMenu::instance;
+         if (!menu) return;
+         KeyValueStore::Get().SetInt("Car_" + std::to_string(menu->atualCar), 1);
+         menu->AtualizeButtonsCar();
+         menu->Notify("Carro desbloqueado com sucesso.");
        }},
   };
 }

@@ -5,6 +5,8 @@
 
 namespace rs {
 
+// The play scene's rewards and the menu scene's.
 RewardTable GameRewardTable();
+RewardTable MenuRewardTable();
 
 }  // namespace rs

@@ -69,6 +69,28 @@ GameObject* FindRoot(Scene& scene, const std::string& name) {
 
 }  // namespace
 
+MotoCustonsRef* AddBikeCustomisation(GameObject* root, const BikeEntry& e, int index,
+                                     const BikePartGroups& groups) {
+  auto* customs = root->AddComponent<MotoCustonsRef>();
+  customs->indexBike = index;
+  customs->atualpColor = Vec4(e.look.primary, 1.0f);
+  customs->atualsColor = Vec4(e.look.secondary, 1.0f);
+  customs->atualtColor = Vec4(e.look.tertiary, 1.0f);
+  // A different first look per style, so the templates do not all match.
+  const int style = index % 3;
+  const std::pair<const char*, const std::vector<GameObject*>*> partGroups[] = {
+      {"Banco", &groups.seats}, {"Escapamento", &groups.exhausts}, {"Para-brisa", &groups.screens}};
+  for (const auto& [name, variants] : partGroups) {
+    Parts group{name, {}, 0};
+    for (GameObject* g : *variants) group.parts.emplace_back(g);
+    group.atualIndex = (style + int(customs->modifications.size())) % int(variants->size());
+    for (size_t i = 0; i < group.parts.size(); ++i)
+      if (GameObject* variant = group.parts[i]) variant->SetActive(int(i) == group.atualIndex);
+    customs->modifications.push_back(std::move(group));
+  }
+  return customs;
+}
+
 GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   const float r = e.look.wheelRadius;
   const float L = e.look.wheelbase;
@@ -181,23 +203,7 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   suspension->rearSpring = t.suspension.rearSpring;
   suspension->rearDamper = t.suspension.rearDamper;
 
-  auto* customs = root->AddComponent<MotoCustonsRef>();
-  customs->indexBike = index;
-  customs->atualpColor = Vec4(e.look.primary, 1.0f);
-  customs->atualsColor = Vec4(e.look.secondary, 1.0f);
-  customs->atualtColor = Vec4(e.look.tertiary, 1.0f);
-  // A different first look per style, so the templates do not all match.
-  const int style = index % 3;
-  const std::pair<const char*, const std::vector<GameObject*>*> partGroups[] = {
-      {"Banco", &groups.seats}, {"Escapamento", &groups.exhausts}, {"Para-brisa", &groups.screens}};
-  for (const auto& [name, variants] : partGroups) {
-    Parts group{name, {}, 0};
-    for (GameObject* g : *variants) group.parts.emplace_back(g);
-    group.atualIndex = (style + int(customs->modifications.size())) % int(variants->size());
-    for (size_t i = 0; i < group.parts.size(); ++i)
-      if (GameObject* variant = group.parts[i]) variant->SetActive(int(i) == group.atualIndex);
-    customs->modifications.push_back(std::move(group));
-  }
+  AddBikeCustomisation(root, e, index, groups);
 
   AddRiderPoints(root);
   root->SetLayerRecursively(kIgnoreRaycastLayer);

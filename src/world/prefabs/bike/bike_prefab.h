@@ -24,11 +24,21 @@ namespace rs {
 class Scene;
 class GameObject;
 class MotoController;
+class MotoCustonsRef;
+struct BikePartGroups;
 struct BikeInputs;
 struct SpawnSlot;
 
 // Builds one bike at the origin, upright and facing +z, its axles at wheel-radius height.
 GameObject* BuildBike(Scene& scene, const BikeEntry& entry, int index);
+
+// The bike's customisation on its root: the catalogue's paint and a first look of its part
+// groups that differs from style to style.
+MotoCustonsRef* AddBikeCustomisation(GameObject* root, const BikeEntry& entry, int index,
+                                     const BikePartGroups& groups);
+// The bike's look alone (model, wheels, customisation), with no physics, sound or controls:
+// what the showroom turns on its turntable. Built at the origin on its wheels.
+GameObject* BuildShowroomBike(Scene& scene, const BikeEntry& entry, int index);
 
 // The scene's bike templates, one per catalogue entry, kept inactive under "BikeTemplates".
 GameObject* BikeTemplates(Scene& scene);

@@ -1,7 +1,8 @@
-// The bikes of the "Game" scene: one template per catalogue entry, the player's bike on
-// spawn slot 1 (the rider stands beside it), and a few parked bikes beside it.
+// The bikes parked in the "Game" scene beside the player's (which the game manager places on
+// spawn slot 1, the rider beside it): the first few other bikes of the catalogue.
 
 #include "core/math.h"
+#include "flow/game_manager.h"
 #include "platform/scene.h"
 #include "world/game_scene.h"
 #include "world/prefabs/bike/bike_prefab.h"
@@ -24,9 +25,13 @@ void AddBikes(Scene& scene) {
   GameObject* templates = BikeTemplates(scene);
   const int count = templates->transform()->childCount();
   const int slots = int(town.bikeSpawns.size());
-  for (int i = 0; i <= kParkedBikes && i < count && i + 1 < slots; ++i) {
-    SpawnSlot slot = town.bikeSpawns[size_t(i) + 1];
-    if (i > 0) slot.position += Euler(slot.euler) * Vec3(kParkedKerbOffset, 0.0f, 0.0f);
+  const int players = GameManager::instance ? GameManager::instance->selectedNewBikeIndex : -1;
+  int parked = 0;
+  for (int i = 0; i < count && parked < kParkedBikes && parked + 2 < slots; ++i) {
+    if (i == players) continue;
+    ++parked;
+    SpawnSlot slot = town.bikeSpawns[size_t(parked) + 1];
+    slot.position += Euler(slot.euler) * Vec3(kParkedKerbOffset, 0.0f, 0.0f);
     SpawnBike(scene, i, slot);
   }
 }

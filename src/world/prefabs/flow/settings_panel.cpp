@@ -151,9 +151,4 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* parent) {
   return out;
 }
 
-void AddSettingsMenu(Scene& scene) {
-  Canvas* canvas = ui::CreateCanvas(scene, "settingsCanvas", 40);
-  BuildSettingsPanel(scene, canvas->gameObject());
-}
-
 }  // namespace rs
