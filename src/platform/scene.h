@@ -244,6 +244,10 @@ class GameObject {
   T* GetComponent() const;
   template <class T>
   void GetComponents(std::vector<T*>& out) const;
+  // Calls f(T*) on each live component of type T in order, with no list of its own (so it
+  // allocates nothing). Components that f adds are not visited, and do not upset the walk.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -430,6 +434,16 @@ void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_)
     if (!c->destroyed_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c)) f(t);
+  }
 }
 
 template <class T>

@@ -24,6 +24,7 @@ struct Queued {
 
 struct State {
   std::vector<Queued> queue;
+  std::vector<Queued> applying;  // the queue being applied; the two swap, keeping their room
   std::vector<Touch> touches;
   std::vector<PointerEvent> pointerEvents;
   std::set<std::string> held, down, up;
@@ -327,9 +328,9 @@ void Input::BeginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0f);
   }
-  std::vector<Queued> queue;
-  queue.swap(s.queue);
-  for (const Queued& q : queue) Apply(q);
+  s.applying.clear();
+  s.applying.swap(s.queue);
+  for (const Queued& q : s.applying) Apply(q);
 }
 
 void Input::Reset() {

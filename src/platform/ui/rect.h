@@ -99,23 +99,54 @@ bool GroupBlocksRaycasts(const GameObject* obj);
 
 // Listeners added from code. A copy (a cloned template) starts with none, so a clone never
 // calls back into its template's owner.
+//
+// Firing allocates nothing. Only the listeners present when the event fired run, and a
+// listener may add or remove listeners meanwhile: the list itself does not change until the
+// outermost Invoke is done (moving it would move the listener that is running), so additions
+// wait beside it and a removal takes effect at the end.
 template <class... Args>
 class UiEvent {
  public:
+  using Listener = std::function<void(Args...)>;
   UiEvent() = default;
   UiEvent(const UiEvent&) {}
   UiEvent& operator=(const UiEvent&) { return *this; }
-  void AddListener(std::function<void(Args...)> f) { listeners_.push_back(std::move(f)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int listenerCount() const { return int(listeners_.size()); }
+  void AddListener(Listener f) { (firing_ ? added_ : listeners_).push_back(std::move(f)); }
+  void RemoveAllListeners() {
+    added_.clear();
+    if (firing_)
+      removed_ = listeners_.size();
+    else
+      listeners_.clear();
+  }
+  int listenerCount() const { return int(listeners_.size() - removed_ + added_.size()); }
   void Invoke(Args... args) const {
-    // A listener may add listeners; only the ones present when the event fired run.
-    auto copy = listeners_;
-    for (auto& f : copy) f(args...);
+    const size_t n = listeners_.size();
+    Firing firing{*this};
+    for (size_t i = 0; i < n; ++i) listeners_[i](args...);
   }
 
  private:
-  std::vector<std::function<void(Args...)>> listeners_;
+  // Marks the event as firing for the scope of one Invoke; the last one out settles the
+  // changes made meanwhile (also when a listener throws).
+  struct Firing {
+    const UiEvent& event;
+    explicit Firing(const UiEvent& e) : event(e) { ++event.firing_; }
+    ~Firing() {
+      if (--event.firing_ == 0) event.Settle();
+    }
+  };
+  void Settle() const {
+    if (removed_ > 0) listeners_.erase(listeners_.begin(), listeners_.begin() + removed_);
+    removed_ = 0;
+    for (Listener& f : added_) listeners_.push_back(std::move(f));
+    added_.clear();
+  }
+
+  mutable std::vector<Listener> listeners_;
+  mutable std::vector<Listener> added_;  // while firing
+  mutable size_t removed_ = 0;           // listeners at the front dropped once firing ends
+  mutable int firing_ = 0;               // Invoke calls in progress (a listener may fire again)
 };
 
 }  // namespace rs

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/ui/controls.h"
@@ -16,16 +17,10 @@ bool BlocksNothing(const GameObject* obj) {
   return g && g->enabled() && !g->blocksRaycasts;
 }
 
-// Canvases in draw order: lowest sorting order first, creation order among equals.
-std::vector<Canvas*> CanvasesInOrder(const Scene& scene) {
-  std::vector<Canvas*> out;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-    if (c->enabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return out;
-}
+// Fingers held at once before the capture list grows (a hand's worth, and more).
+constexpr size_t kFingersKept = 10;
+// Canvases before the sorted lists grow.
+constexpr size_t kCanvasesKept = 16;
 
 // The rectangle a RectMask on obj clips its subtree to, if it has one.
 const RectTransform* MaskOf(const GameObject* obj) {
@@ -73,10 +68,9 @@ void DrawIn(const GameObject* obj, UiMesh& mesh, float alpha, bool isRoot, const
     if (clip.w <= 0) inner = r;
     mesh.SetClip(inner);
   }
-  std::vector<Graphic*> graphics;
-  obj->GetComponents(graphics);
-  for (const Graphic* g : graphics)
+  obj->ForEachComponent<Graphic>([&](const Graphic* g) {
     if (g->enabled()) g->Fill(mesh, alpha);
+  });
   for (const Transform* c : obj->transform()->children())
     DrawIn(c->gameObject(), mesh, alpha, false, inner);
   if (mask) mesh.SetClip(clip);
@@ -92,8 +86,35 @@ GameObject* ElementOf(GameObject* obj) {
   return nullptr;
 }
 
+UiSystem::UiSystem(Scene& scene) : scene_(scene) {
+  captures_.reserve(kFingersKept);
+  hitCanvases_.reserve(kCanvasesKept);
+  drawCanvases_.reserve(kCanvasesKept);
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases(std::vector<Canvas*>& into) const {
+  into.clear();
+  for (Canvas* c : scene_.ComponentsOfType<Canvas>())
+    if (c->enabled()) into.push_back(c);
+  // Insertion sort: stable, and with no buffer of its own (the list is a handful long).
+  for (size_t i = 1; i < into.size(); ++i)
+    for (size_t j = i; j > 0 && into[j - 1]->sortingOrder > into[j]->sortingOrder; --j)
+      std::swap(into[j - 1], into[j]);
+  return into;
+}
+
+const UiSystem::Capture* UiSystem::Find(int fingerId) const {
+  for (const Capture& c : captures_)
+    if (c.fingerId == fingerId) return &c;
+  return nullptr;
+}
+
+UiSystem::Capture* UiSystem::Find(int fingerId) {
+  return const_cast<Capture*>(std::as_const(*this).Find(fingerId));
+}
+
 Graphic* UiSystem::HitGraphic(Vec2 screen) const {
-  std::vector<Canvas*> canvases = CanvasesInOrder(scene_);
+  const std::vector<Canvas*>& canvases = SortedCanvases(hitCanvases_);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     if (Graphic* g = HitIn((*it)->gameObject(), screen, true)) return g;
   return nullptr;
@@ -105,8 +126,8 @@ GameObject* UiSystem::HitElement(Vec2 screen) const {
 }
 
 GameObject* UiSystem::Captured(int fingerId) const {
-  auto it = captures_.find(fingerId);
-  return it != captures_.end() ? it->second.element.get() : nullptr;
+  const Capture* c = Find(fingerId);
+  return c ? c->element.get() : nullptr;
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -129,59 +150,56 @@ InputField* UiSystem::focused() const {
 void UiSystem::DeliverDown(GameObject* element, const PointerData& p) {
   // Focus leaves an input field when a finger goes down anywhere else.
   if (InputField* f = focused(); f && f->gameObject() != element) Focus(nullptr);
-  std::vector<Selectable*> selectables;
-  element->GetComponents(selectables);
-  for (Selectable* s : selectables) {
-    if (!s->enabled()) continue;
+  element->ForEachComponent<Selectable>([&](Selectable* s) {
+    if (!s->enabled()) return;
     s->pressCount_++;
     if (s->IsInteractable()) s->OnPointerDown(p);
-  }
+  });
   if (auto* pe = element->GetComponent<PointerEvents>();
       pe && pe->isActiveAndEnabled() && GroupInteractable(element))
     pe->onPointerDown.Invoke(p);
 }
 
+bool UiSystem::Press(int fingerId, GameObject* element, Vec2 at) {
+  captures_.push_back(Capture{fingerId, element, at, at});
+  DeliverDown(element, PointerData{fingerId, at, at, Vec2(0.0f)});
+  return true;
+}
+
 bool UiSystem::PointerDown(int fingerId, Vec2 screen) {
-  if (captures_.count(fingerId)) return false;
+  if (Find(fingerId)) return false;
   GameObject* element = HitElement(screen);
   if (!element) {
     if (focused()) Focus(nullptr);
     return false;
   }
-  captures_[fingerId] = Capture{element, screen, screen};
-  DeliverDown(element, PointerData{fingerId, screen, screen, Vec2(0.0f)});
-  return true;
+  return Press(fingerId, element, screen);
 }
 
 bool UiSystem::PointerDown(int fingerId, GameObject* obj) {
-  if (captures_.count(fingerId)) return false;
+  if (Find(fingerId)) return false;
   GameObject* element = ElementOf(obj);
   if (!element) return false;
   Vec2 at(0.0f);
   if (const auto* rt = obj->GetComponent<RectTransform>()) at = rt->screenRect().center();
-  captures_[fingerId] = Capture{element, at, at};
-  DeliverDown(element, PointerData{fingerId, at, at, Vec2(0.0f)});
-  return true;
+  return Press(fingerId, element, at);
 }
 
 void UiSystem::PointerMove(int fingerId, Vec2 screen) {
-  auto it = captures_.find(fingerId);
-  if (it == captures_.end()) return;
-  Capture& c = it->second;
-  GameObject* element = c.element.get();
+  Capture* c = Find(fingerId);
+  if (!c) return;
+  GameObject* element = c->element.get();
   if (!element) return;
-  const PointerData p{fingerId, screen, c.pressPosition, screen - c.last};
-  c.last = screen;
-  std::vector<Selectable*> selectables;
-  element->GetComponents(selectables);
-  for (Selectable* s : selectables)
+  const PointerData p{fingerId, screen, c->pressPosition, screen - c->last};
+  c->last = screen;  // before the callbacks, which may press or lift other fingers
+  element->ForEachComponent<Selectable>([&](Selectable* s) {
     if (s->enabled()) s->OnDrag(p);
+  });
   if (auto* pe = element->GetComponent<PointerEvents>(); pe && pe->enabled()) pe->onDrag.Invoke(p);
 }
 
 void UiSystem::PointerUp(int fingerId) {
-  auto it = captures_.find(fingerId);
-  if (it != captures_.end()) PointerUp(fingerId, it->second.last);
+  if (const Capture* c = Find(fingerId)) PointerUp(fingerId, c->last);
 }
 
 void UiSystem::PointerUp(int fingerId, Vec2 screen) {
@@ -189,15 +207,14 @@ void UiSystem::PointerUp(int fingerId, Vec2 screen) {
 }
 
 void UiSystem::ReleaseOver(int fingerId) {
-  auto it = captures_.find(fingerId);
-  if (it != captures_.end()) DeliverUp(fingerId, it->second.last, true);
+  if (const Capture* c = Find(fingerId)) DeliverUp(fingerId, c->last, true);
 }
 
 void UiSystem::DeliverUp(int fingerId, Vec2 screen, std::optional<bool> over) {
-  auto it = captures_.find(fingerId);
-  if (it == captures_.end()) return;  // an up without a down changes nothing
-  const Capture c = it->second;
-  captures_.erase(it);
+  Capture* held = Find(fingerId);
+  if (!held) return;  // an up without a down changes nothing
+  const Capture c = std::move(*held);
+  captures_.erase(captures_.begin() + (held - captures_.data()));
   GameObject* element = c.element.get();
   if (!element) return;
   // A click needs the finger to lift over the element that got the down.
@@ -212,17 +229,13 @@ void UiSystem::DeliverUp(int fingerId, Vec2 screen, std::optional<bool> over) {
   const PointerData p{fingerId, screen, c.pressPosition, screen - c.last};
   // The up reaches the element even if it was hidden or disabled while held, so that a
   // held button never stays down.
-  std::vector<Selectable*> selectables;
-  element->GetComponents(selectables);
-  for (Selectable* s : selectables) {
+  element->ForEachComponent<Selectable>([&](Selectable* s) {
     s->pressCount_ = std::max(0, s->pressCount_ - 1);
     s->OnPointerUp(p, inside);
-  }
+  });
   if (auto* pe = element->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(p);
   if (!inside || !c.element) return;
-  selectables.clear();
-  element->GetComponents(selectables);
-  for (Selectable* s : selectables) s->OnPointerClick(p);
+  element->ForEachComponent<Selectable>([&](Selectable* s) { s->OnPointerClick(p); });
 }
 
 void UiSystem::ProcessInput() {
@@ -255,14 +268,14 @@ void UiSystem::ProcessInput() {
 }
 
 void UiSystem::LayoutNow() {
-  for (VerticalLayoutGroup* v : scene_.FindObjectsOfType<VerticalLayoutGroup>())
+  for (VerticalLayoutGroup* v : scene_.ComponentsOfType<VerticalLayoutGroup>())
     if (v->enabled()) v->LayoutNow();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
   UiMesh mesh(list);
   if (UiFont& font = UiFont::Get(); font.Ready()) mesh.SetSolid(&font.atlas(), font.solidUv());
-  for (const Canvas* c : CanvasesInOrder(scene_))
+  for (const Canvas* c : SortedCanvases(drawCanvases_))
     DrawIn(c->gameObject(), mesh, 1.0f, true, UiRect{});
 }
 

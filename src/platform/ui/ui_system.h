@@ -6,9 +6,9 @@
 // up go to the same element until it lifts. Touches that went down on no element are left
 // to the game (the camera's drag and pinch), which can ask FingerOnUi.
 
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 #include "platform/ui/pointer.h"
@@ -20,7 +20,7 @@ class InputField;
 
 class UiSystem : public Scene::Service {
  public:
-  explicit UiSystem(Scene& scene) : scene_(scene) {}
+  explicit UiSystem(Scene& scene);
   static UiSystem& Of(Scene& scene) { return scene.GetService<UiSystem>(); }
 
   // Delivers this frame's pointer events (Input::pointerEvents) and typed text.
@@ -33,7 +33,7 @@ class UiSystem : public Scene::Service {
   // Whether a point lies over any graphic that takes pointers.
   bool IsPointOverUi(Vec2 screen) const { return HitGraphic(screen) != nullptr; }
   // Whether this finger went down on an element and has not lifted.
-  bool FingerOnUi(int fingerId) const { return captures_.count(fingerId) > 0; }
+  bool FingerOnUi(int fingerId) const { return Find(fingerId) != nullptr; }
 
   // Direct delivery, as a finger would do it. Down on `obj` (or its nearest element up the
   // parents) at its centre unless a position is given; false if there is no element there
@@ -61,14 +61,22 @@ class UiSystem : public Scene::Service {
 
  private:
   struct Capture {
+    int fingerId = 0;
     Ref<GameObject> element;  // empty once the element is destroyed while held
-    Vec2 pressPosition, last;
+    Vec2 pressPosition{0.0f}, last{0.0f};
   };
+  const Capture* Find(int fingerId) const;
+  Capture* Find(int fingerId);
+  bool Press(int fingerId, GameObject* element, Vec2 at);
   void DeliverDown(GameObject* element, const PointerData& p);
   void DeliverUp(int fingerId, Vec2 screen, std::optional<bool> inside);
+  // The enabled canvases, lowest sorting order first (creation order among equals), into a
+  // list kept from call to call so that a press allocates nothing.
+  const std::vector<Canvas*>& SortedCanvases(std::vector<Canvas*>& into) const;
   Scene& scene_;
-  std::map<int, Capture> captures_;
+  std::vector<Capture> captures_;  // one per finger that holds an element
   Ref<GameObject> focusedObject_;
+  mutable std::vector<Canvas*> hitCanvases_, drawCanvases_;
 };
 
 // The nearest object from obj up its parents that carries a Selectable or a PointerEvents.

@@ -21,6 +21,36 @@ struct Recorder {
   }
 };
 
+// Only the listeners present when the event fired run; one added or removed meanwhile, from
+// the outermost call or one fired again inside it, counts from the next time.
+TEST(UiEventTest, ListenersAddedOrRemovedWhileFiringCountFromTheNextTime) {
+  UiEvent<int> e;
+  std::string log;
+  e.AddListener([&](int v) {
+    log += "a" + std::to_string(v) + " ";
+    if (v == 1) e.AddListener([&](int w) { log += "c" + std::to_string(w) + " "; });
+    if (v == 3) e.Invoke(4);  // fired again from inside
+  });
+  e.AddListener([&](int v) {
+    log += "b" + std::to_string(v) + " ";
+    if (v != 4) return;
+    e.RemoveAllListeners();
+    e.AddListener([&](int w) { log += "d" + std::to_string(w) + " "; });
+  });
+  e.Invoke(1);
+  EXPECT_EQ(log, "a1 b1 ");
+  EXPECT_EQ(e.listenerCount(), 3);
+  e.Invoke(2);
+  EXPECT_EQ(log, "a1 b1 a2 b2 c2 ");
+  log.clear();
+  e.Invoke(3);
+  EXPECT_EQ(log, "a3 a4 b4 c4 b3 c3 ") << "the rest of the first call still runs";
+  EXPECT_EQ(e.listenerCount(), 1);
+  log.clear();
+  e.Invoke(5);
+  EXPECT_EQ(log, "d5 ");
+}
+
 TEST_F(UiTest, TwoFingersHoldTwoButtonsAndReleaseEachOnItsOwn) {
   Button* gas = MakeButton("forward", Vec2(1600, 200));
   Button* brake = MakeButton("backward", Vec2(300, 200));
