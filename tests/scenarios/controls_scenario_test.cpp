@@ -19,6 +19,7 @@
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "support/game_session_test.h"
 #include "support/seat_rider.h"
 #include "support/temp_dir_test.h"
 
@@ -26,7 +27,7 @@ namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_game::kFrame;
 
 class ControlsScenario : public testing_support::TempDirTest {
  protected:

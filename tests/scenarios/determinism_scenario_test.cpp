@@ -19,12 +19,13 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "support/game_session_test.h"
 #include "support/temp_dir_test.h"
 
 namespace rs {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_game::kFrame;
 constexpr int kSeconds = 60;
 
 struct Hash {
