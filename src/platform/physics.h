@@ -213,8 +213,9 @@ class Collider : public Component {
  protected:
   friend class PhysicsWorld;
   friend struct PhysicsBody;
-  // Shape description used to build the Bullet shape, in the object's local space.
-  virtual std::unique_ptr<PhysicsShape> MakeShape() const = 0;
+  // Describes the shape the Bullet shape is built from, in the object's local space; false
+  // for none.
+  virtual bool MakeShape(PhysicsShape& out) const = 0;
   // Rebuilds the shape after a setting changed, if the collider is in a world.
   void Rebuild();
 
@@ -237,7 +238,7 @@ class BoxCollider : public Collider {
   }
 
  protected:
-  std::unique_ptr<PhysicsShape> MakeShape() const override;
+  bool MakeShape(PhysicsShape& out) const override;
 
  private:
   Vec3 center_{0.0f};
@@ -258,7 +259,7 @@ class SphereCollider : public Collider {
   }
 
  protected:
-  std::unique_ptr<PhysicsShape> MakeShape() const override;
+  bool MakeShape(PhysicsShape& out) const override;
 
  private:
   Vec3 center_{0.0f};
@@ -289,7 +290,7 @@ class CapsuleCollider : public Collider {
   }
 
  protected:
-  std::unique_ptr<PhysicsShape> MakeShape() const override;
+  bool MakeShape(PhysicsShape& out) const override;
 
  private:
   Vec3 center_{0.0f};
@@ -314,7 +315,7 @@ class MeshCollider : public Collider {
   }
 
  protected:
-  std::unique_ptr<PhysicsShape> MakeShape() const override;
+  bool MakeShape(PhysicsShape& out) const override;
 
  private:
   std::shared_ptr<const MeshData> mesh_;
@@ -500,7 +501,7 @@ class CharacterMover : public Collider {
   uint32_t collisionFlags() const { return flags_; }
 
  protected:
-  std::unique_ptr<PhysicsShape> MakeShape() const override;
+  bool MakeShape(PhysicsShape& out) const override;
 
  private:
   bool grounded_ = false;

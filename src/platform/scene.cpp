@@ -233,8 +233,15 @@ void GameObject::RefreshActive(bool parentActive) {
       Scene::Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
   }
-  const std::vector<Transform*> children = transform_.children_;
-  for (Transform* child : children) child->gameObject_->RefreshActive(activeInHierarchy_);
+  // The children as they are now (a callback may move them), kept on one list that every level
+  // of the walk shares, by index: it stops growing once it holds the deepest walk, so switching
+  // a panel on or off allocates nothing.
+  static thread_local std::vector<Transform*> pending;
+  const size_t base = pending.size(), count = transform_.children_.size();
+  pending.insert(pending.end(), transform_.children_.begin(), transform_.children_.end());
+  for (size_t i = base; i < base + count; ++i)
+    pending[i]->gameObject_->RefreshActive(activeInHierarchy_);
+  pending.resize(base);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, bool runCallbacks) {

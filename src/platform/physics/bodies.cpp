@@ -308,8 +308,9 @@ Bounds Collider::bounds() const {
     }
   }
   // Outside a world: from the shape description.
-  std::unique_ptr<PhysicsShape> d = MakeShape();
-  if (!d) return out;
+  PhysicsShape shape;
+  if (!MakeShape(shape)) return out;
+  const PhysicsShape* d = &shape;
   const Transform* t = transform();
   const Vec3 scale = glm::abs(t->lossyScale());
   Vec3 half(0.0f);
@@ -388,8 +389,9 @@ bool Collider::ContainsPoint(Vec3 p) const {
     btTransform t;
     if (s.hasShape && ShapeWorldTransform(s, t)) return ShapeContains(s, ToBt(p));
   }
-  std::unique_ptr<PhysicsShape> d = MakeShape();
-  if (!d) return false;
+  PhysicsShape shape;
+  if (!MakeShape(shape)) return false;
+  const PhysicsShape* d = &shape;
   const Transform* t = transform();
   const Vec3 scale = glm::abs(t->lossyScale());
   switch (d->kind) {
@@ -417,47 +419,42 @@ bool Collider::ContainsPoint(Vec3 p) const {
   return false;
 }
 
-std::unique_ptr<PhysicsShape> BoxCollider::MakeShape() const {
-  auto s = std::make_unique<PhysicsShape>();
-  s->kind = PhysicsShape::Kind::Box;
-  s->center = center_;
-  s->size = size_;
-  return s;
+bool BoxCollider::MakeShape(PhysicsShape& s) const {
+  s.kind = PhysicsShape::Kind::Box;
+  s.center = center_;
+  s.size = size_;
+  return true;
 }
 
-std::unique_ptr<PhysicsShape> SphereCollider::MakeShape() const {
-  auto s = std::make_unique<PhysicsShape>();
-  s->kind = PhysicsShape::Kind::Sphere;
-  s->center = center_;
-  s->radius = radius_;
-  return s;
+bool SphereCollider::MakeShape(PhysicsShape& s) const {
+  s.kind = PhysicsShape::Kind::Sphere;
+  s.center = center_;
+  s.radius = radius_;
+  return true;
 }
 
-std::unique_ptr<PhysicsShape> CapsuleCollider::MakeShape() const {
-  auto s = std::make_unique<PhysicsShape>();
-  s->kind = PhysicsShape::Kind::Capsule;
-  s->center = center_;
-  s->radius = radius_;
-  s->height = height_;
-  s->direction = direction_;
-  return s;
+bool CapsuleCollider::MakeShape(PhysicsShape& s) const {
+  s.kind = PhysicsShape::Kind::Capsule;
+  s.center = center_;
+  s.radius = radius_;
+  s.height = height_;
+  s.direction = direction_;
+  return true;
 }
 
-std::unique_ptr<PhysicsShape> MeshCollider::MakeShape() const {
-  auto s = std::make_unique<PhysicsShape>();
-  s->kind = PhysicsShape::Kind::Mesh;
-  s->mesh = mesh_;
-  return s;
+bool MeshCollider::MakeShape(PhysicsShape& s) const {
+  s.kind = PhysicsShape::Kind::Mesh;
+  s.mesh = mesh_;
+  return true;
 }
 
-std::unique_ptr<PhysicsShape> CharacterMover::MakeShape() const {
-  auto s = std::make_unique<PhysicsShape>();
-  s->kind = PhysicsShape::Kind::Capsule;
-  s->center = center;
-  s->radius = radius;
-  s->height = std::max(height, 2.0f * radius);
-  s->direction = 1;
-  return s;
+bool CharacterMover::MakeShape(PhysicsShape& s) const {
+  s.kind = PhysicsShape::Kind::Capsule;
+  s.center = center;
+  s.radius = radius;
+  s.height = std::max(height, 2.0f * radius);
+  s.direction = 1;
+  return true;
 }
 
 }  // namespace rs

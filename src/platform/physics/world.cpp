@@ -292,8 +292,9 @@ void PhysicsWorld::State::RemoveCollider(Collider* c) {
 }
 
 bool PhysicsWorld::State::BuildShape(ColliderSlot& s) {
-  std::unique_ptr<PhysicsShape> d = s.collider->MakeShape();
-  if (!d) return false;
+  PhysicsShape shape;
+  if (!s.collider->MakeShape(shape)) return false;
+  const PhysicsShape* d = &shape;
   const std::string& name = s.collider->gameObject()->name();
   const Vec3 scale = glm::abs(s.collider->transform()->lossyScale());
   const float maxScale = std::max(scale.x, std::max(scale.y, scale.z));
