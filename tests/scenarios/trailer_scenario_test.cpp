@@ -77,7 +77,15 @@ TEST_F(TrailerScenario, TwoBikesLoadOntoTheSlotsInOrderAndOneUnloadsAndReloads) 
   ASSERT_TRUE(RunUntil([&] { return !first.statusEngine; }, 3.0f)) << "the stop routine ran";
   Run(1.0f);
   ExpectParked(first, 0);
-  // The parked bike does not push the trailer about.
+  // The parked bike does not push the trailer about, and stays put with its engine started
+  // again and the throttle held.
+  EXPECT_LT(glm::distance(T().transform()->position(), trailerAt), 0.05f);
+  Tap("engineButton");
+  ASSERT_TRUE(RunUntil([&] { return first.statusEngine; }, 3.0f));
+  ASSERT_EQ(Automation().press("forward", true), "");
+  Run(1.0f);
+  ASSERT_EQ(Automation().press("forward", false), "");
+  ExpectParked(first, 0);
   EXPECT_LT(glm::distance(T().transform()->position(), trailerAt), 0.05f);
 
   // A second bike takes the other slot.
