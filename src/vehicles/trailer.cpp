@@ -71,6 +71,12 @@ void Trailer::OnDestroy() {
 }
 
 void Trailer::Update() {
+  // The towing car was taken out of the scene: no trigger exit comes, so let go here.
+  if (configurableJoint && !CarRB) {
+    Unhitch();
+    AttachPointCar = nullptr;
+    if (MobileController* c = MobileController::instance) Show(c->buttonDittachTrailer, false);
+  }
   const size_t wheels = std::min(wheelColliders.size(), wheelTransforms.size());
   for (size_t i = 0; i < wheels; ++i) UpdateWheelPose(wheelColliders[i], wheelTransforms[i]);
   if (foot) {
@@ -163,8 +169,9 @@ void Trailer::UnPutMotoOnTrailer() {
 }
 
 bool Trailer::InHitchTrigger(const Collider& other) const {
+  if (!hitchTrigger) return true;  // none named: any of the trailer's triggers
   const auto* box = dynamic_cast<const BoxCollider*>(hitchTrigger.get());
-  if (!box) return hitchTrigger.get() != nullptr;
+  if (!box) return hitchTrigger->ContainsPoint(other.bounds().center);
   // The other collider as a ball round its bounds' centre, against the trigger's box.
   const Bounds b = other.bounds();
   const float reach = std::max({b.extents.x, b.extents.y, b.extents.z});

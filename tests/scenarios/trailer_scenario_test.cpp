@@ -248,6 +248,26 @@ TEST_F(TrailerTowScenario, ThePickupHitchesTowsThroughATurnAndLetsGoInPlace) {
   for (const Ref<WheelCollider>& w : T().wheelColliders) EXPECT_EQ(w->motorTorque, 0.0f);
 }
 
+TEST_F(TrailerTowScenario, TakingTheCarAwayLetsTheTrailerGo) {
+  Run(2.0f);
+  // The pickup set straight down with its hitch point in the trigger.
+  VehicleController& car = Pickup();
+  Transform* c = car.transform();
+  c->SetRotation(Euler(0.0f, T().transform()->eulerAngles().y, 0.0f));
+  const Vec3 onto = T().attachPointTrailer->position() - CarHitch()->position();
+  c->SetPosition(c->position() + onto * Vec3(1.0f, 0.0f, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return Shown("buttonAttachTrailer"); }, 1.0f));
+  Tap("buttonAttachTrailer");
+  Run(0.5f);
+  ASSERT_TRUE(T().hitched());
+  Destroy(car.gameObject());
+  Run(1.0f);
+  EXPECT_FALSE(T().hitched());
+  EXPECT_FALSE(Shown("buttonAttachTrailer"));
+  EXPECT_FALSE(Shown("buttonDittachTrailer"));
+  EXPECT_NEAR(Dump()["trailer"]["footRaise"].get<float>(), -T().footDrop, 0.01f) << "foot down";
+}
+
 // The towing picture: two bikes on the trailer behind the pickup, seen from behind and to
 // the side as the pickup pulls them along the avenue.
 class TrailerPicture : public TrailerTowScenario {
