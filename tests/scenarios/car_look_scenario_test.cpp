@@ -11,6 +11,7 @@
 #include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
 #include "platform/animation.h"
+#include "platform/automation.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "support/offscreen_shot.h"
@@ -114,6 +115,28 @@ TEST_F(CarLook, TheDriverSitsUnderTheRoofWithHandsOnTheWheel) {
   Look(t->position() + t->rotation() * Vec3(-3.2f, 1.1f, 1.6f),
        t->position() + t->rotation() * Vec3(-0.4f, 0.5f, 0.2f));
   shot_.Take("driver_in_pickup");
+}
+
+TEST_F(CarLook, TheChaseCameraShowsTheDrivenCarFromBehind) {
+  VehicleController* pickup = StandTheCars()[0];
+  ASSERT_NE(pickup, nullptr);
+  ThirdPersonController& rider = *ThirdPersonController::instance;
+  rider.transform()->SetPosition(pickup->transform()->Find("TriggerEnter")->position());
+  Run(0.1f);
+  rider.EnterCar();
+  Run(2.0f);
+  pickup->ToggleEngine();
+  Run(0.5f);
+  ASSERT_EQ(Automation().press("forward", true), "");
+  Run(2.5f);
+  EXPECT_GT(pickup->speed, 15.0f);
+  const RgbImage img = shot_.Take("pickup_driven");
+  ASSERT_FALSE(img.empty());
+  // The camera looks at the car: it fills a good part of the picture.
+  EXPECT_GT(PixelsOf(pickup->gameObject(), img), img.width * img.height / 50);
+  const Vec3 toCar =
+      pickup->transform()->position() - BikeCamera::instance->transform()->position();
+  EXPECT_GT(glm::dot(glm::normalize(toCar), pickup->transform()->forward()), 0.5f);  // behind it
 }
 
 }  // namespace
