@@ -165,8 +165,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       } else if (!value(o.extra[e->name])) {
         return r;
       }
-      if (a == "--review-error" && o.extra[e->name] != "request" && o.extra[e->name] != "launch") {
-        r.error = "--review-error must be 'request' or 'launch', not '" + o.extra[e->name] + "'";
+      // The options that name one of a few choices.
+      const std::string& v = o.extra[e->name];
+      if (a == "--review-error" && v != "request" && v != "launch") {
+        r.error = "--review-error must be 'request' or 'launch', not '" + v + "'";
+        return r;
+      }
+      if (a == "--controls" && v != "joystick" && v != "arrows") {
+        r.error = "--controls must be 'joystick' or 'arrows', not '" + v + "'";
         return r;
       }
     } else {

@@ -4,6 +4,7 @@
 #include "platform/rendering/components.h"
 #include "platform/rendering/settings.h"
 #include "platform/store.h"
+#include "platform/traffic.h"
 #include "platform/ui/controls.h"
 
 namespace rs {
@@ -111,8 +112,7 @@ void ConfigMenu::DesactiveTraffic() {
   Scene* scene = gameObject()->scene();
   if (controllerTraffic) scene->Destroy(controllerTraffic.get());
   if (destroyTraffic) destroyTraffic->SetActive(false);
-  if (findTrafficCars)
-    for (GameObject* car : findTrafficCars(*scene)) scene->Destroy(car, 0.1f);
+  RemoveTraffic(*scene, 0.1f);
 }
 
 }  // namespace rs

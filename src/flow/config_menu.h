@@ -47,16 +47,14 @@ class ConfigMenu : public Component {
   Ref<GameObject> controllerTraffic;            // the traffic simulation's controller
   Ref<GameObject> destroyTraffic;               // the removal button, hidden once used
 
-  // Where the traffic's cars are, for the removal (the traffic simulation sets it). Until
-  // then the removal takes the controller only.
-  static inline std::vector<GameObject*> (*findTrafficCars)(Scene& scene) = nullptr;
-
   void OnEnable() override;
   // Sets the toggles from the store, then applies them.
   void CarregarConfiguracoesSalvas();
   // Stores and applies the toggles' state, then saves the store.
   void AplicarConfiguracoes();
-  // Removes the traffic simulation and its cars (each 0.1 s later) and hides the button.
+  // Removes the traffic simulation (the referenced controller, and any other the scene holds)
+  // and its cars, each 0.1 s later, and hides the button. Nothing is stored: the next visit
+  // has traffic again.
   void DesactiveTraffic();
 
  private:

@@ -146,6 +146,8 @@ TEST(Options, NumbersOutsideTheirRangeAreRefusedNamingTheRange) {
       {{"--ad-fill", "1.5"}, "--ad-fill must be from 0 to 1, not '1.5'"},
       {{"--ad-delay", "inf"}, "--ad-delay must be from 0 to 3600, not 'inf'"},
       {{"--ad-length", "x"}, "--ad-length needs a number, not 'x'"},
+      {{"--review-error", "later"}, "--review-error must be 'request' or 'launch', not 'later'"},
+      {{"--controls", "wheel"}, "--controls must be 'joystick' or 'arrows', not 'wheel'"},
       {{"--locale", "xx-YY"},
        "--locale 'xx-YY' is not a known locale; give a language tag such as pt-BR, en-US or pt, "
        "or a locale name such as pt_BR.UTF-8"},

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/mobile_controller.h"
+#include "core/log.h"
 #include "platform/engine_state.h"
 #include "platform/frame.h"
 #include "platform/rendering/components.h"
 #include "platform/rendering/settings.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "platform/traffic.h"
 #include "platform/ui.h"
 #include "world/prefabs/flow/settings_panel.h"
 
@@ -152,21 +154,24 @@ TEST_F(ConfigMenuTest, WithoutCameraOrControlsTheChoicesAreStoredOnly) {
 TEST_F(ConfigMenuTest, RemovingTheTrafficTakesItsCarsAfterATenthOfASecond) {
   Build();
   FrameLoop loop;
+  Log::SetEcho(false);  // a controller without roads says so
   GameObject* controller = scene_->CreateGameObject("trafficController");
-  static std::vector<GameObject*> cars;
-  cars = {scene_->CreateGameObject("car0"), scene_->CreateGameObject("car1")};
-  cars[1]->SetActive(false);  // inactive cars go too
+  controller->AddComponent<TrafficController>();
+  GameObject* car0 = scene_->CreateGameObject("car0");
+  GameObject* car1 = scene_->CreateGameObject("car1");
+  car0->AddComponent<TrafficCar>();
+  car1->AddComponent<TrafficCar>();
+  car1->SetActive(false);  // inactive cars go too
   panel_.menu->controllerTraffic = controller;
-  ConfigMenu::findTrafficCars = [](Scene&) { return cars; };
-  Ref<GameObject> car0 = cars[0], car1 = cars[1], ctrl = controller;
+  Ref<GameObject> c0 = car0, c1 = car1, ctrl = controller;
   Click("destroyTraffic");
   EXPECT_FALSE(panel_.menu->destroyTraffic->activeSelf());
   loop.Frame(0.05f);
   EXPECT_FALSE(ctrl);
-  EXPECT_TRUE(car0 && car1);
+  EXPECT_TRUE(c0 && c1);
   loop.Frame(0.06f);
-  EXPECT_FALSE(car0 || car1);
-  ConfigMenu::findTrafficCars = nullptr;
+  EXPECT_FALSE(c0 || c1);
+  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST_F(FlowPanelPictures, TheLoadingBarFillsAndTheTownComesBack) {
   GameObject* panel = BuildLoadingPanel(canvas->gameObject());
   ConfigMenu* owner = Scene::Active()->FindObjectOfType<ConfigMenu>();
   ASSERT_NE(owner, nullptr);
-  Scene* before = Scene::Active();
+  // The old scene's objects read gone once the new scene has replaced it (which may reuse
+  // the old one's memory).
+  Ref<ConfigMenu> before = owner;
   owner->StartRoutine(LoadingRoutine(panel, "Game"));
   Step();
   Step();
@@ -90,13 +92,26 @@ TEST_F(FlowPanelPictures, TheLoadingBarFillsAndTheTownComesBack) {
   EXPECT_TRUE(Accent(ColourAt(img, "Fill", {0.05f, 0.5f})));
   EXPECT_FALSE(Accent(ColourAt(img, "Fill", {0.95f, 0.5f})));
   int frames = 3;
-  while (Scene::Active() == before && frames < 30) {
+  while (before && frames < 30) {
     Step();
     ++frames;
   }
   EXPECT_LE(frames, 6);  // a handful of frames
-  EXPECT_NE(Scene::Active(), before);
+  EXPECT_FALSE(before);
   EXPECT_NE(Scene::Active()->FindObjectOfType<ConfigMenu>(), nullptr);
+}
+
+// The overlay while an interstitial loads counts the manager's 15-second wait down.
+TEST_F(FlowPanelPictures, TheAdWaitCountsDownOnItsBar) {
+  GameObject* overlay = Named("LoadingAd");
+  ASSERT_NE(overlay, nullptr);
+  overlay->SetActive(true);
+  Run(2.5f);  // two whole seconds and half of the third
+  const RgbImage img = TakeWithInterface("ad-wait");
+  ASSERT_GT(img.width, 0);
+  EXPECT_EQ(Named("adWaitCount")->GetComponent<Text>()->text, "13s");
+  EXPECT_TRUE(Accent(ColourAt(img, "adWaitFill", {0.05f, 0.5f})));
+  EXPECT_FALSE(Accent(ColourAt(img, "adWaitFill", {0.95f, 0.5f})));
 }
 
 }  // namespace

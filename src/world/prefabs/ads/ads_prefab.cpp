@@ -1,8 +1,10 @@
 #include "ads/monetization_manager.h"
+#include "flow/progress_bar.h"
 #include "platform/ads/local_ad_screen.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
+#include "world/prefabs/flow/panel_style.h"
 
 namespace rs {
 
@@ -29,12 +31,26 @@ void AddAdManager(Scene& scene, RewardTable rewards) {
   bannerText->rectTransform()->Stretch();
   banner->gameObject()->SetActive(false);
 
-  Image* loading = ui::CreateImage(root, "LoadingAd", Vec4(0.0f, 0.0f, 0.0f, 0.65f));
+  // The overlay while an ad loads, with the countdown of the manager's 15-second wait: the
+  // bar's fill is the first image inside and the seconds the first label, as the countdown
+  // reads them.
+  RawImage* loading = ui::CreateRawImage(root, "LoadingAd", flow_style::White());
+  loading->color = Vec4(0.0f, 0.0f, 0.0f, 0.65f);
   loading->rectTransform()->Stretch();
+  RawImage* track = ui::CreateRawImage(loading->gameObject(), "adWaitBar", flow_style::White());
+  track->color = flow_style::kTrack;
+  track->rectTransform()->Place(Vec2(0.5f, 0.38f), Vec2(0.0f), Vec2(720.0f, 30.0f));
+  Image* fill = ui::CreateImage(track->gameObject(), "adWaitFill", flow_style::kAccent);
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->rectTransform()->Stretch(4, 4, 4, 4);
+  Text* seconds =
+      ui::CreateText(loading->gameObject(), "adWaitCount", "15s", 44.0f, flow_style::kDim);
+  seconds->rectTransform()->Place(Vec2(0.5f, 0.31f), Vec2(0.0f), Vec2(300.0f, 70.0f));
   Text* loadingText =
       ui::CreateText(loading->gameObject(), "loadingAdText", "Carregando anúncio...", 64.0f);
-  loadingText->rectTransform()->Stretch();
+  loadingText->rectTransform()->Place(Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(1400.0f, 120.0f));
   loading->gameObject()->SetActive(false);
+  loading->gameObject()->AddComponent<ProgressBar>();  // counts from each showing
 
   Image* panel = ui::CreateImage(root, "adPanel", Vec4(0.07f, 0.08f, 0.11f, 1.0f));
   panel->rectTransform()->Stretch();
