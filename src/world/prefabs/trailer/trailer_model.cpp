@@ -1,12 +1,14 @@
 // The trailer's look, from our primitive meshes: a steel frame and A-frame drawbar, a grey
 // checker-plate deck with two orange wheel channels and their front chocks, orange mudguards,
-// a light bar with red lamps and a plate at the back, amber side reflectors. Pieces that
+// a light bar with red lamps and a plate at the back, red side reflectors. Pieces that
 // share a material are merged into one mesh, so the trailer costs a handful of draws.
 //
 // Frame: the trailer's own (see trailer_prefab.h), the axle's middle at the origin.
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "platform/rendering.h"
 #include "platform/scene.h"
@@ -101,26 +103,24 @@ void BuildTrailerModel(GameObject* root) {
   }
   accent.Into(model, "Channels", Mat("TrailerAccent", kOrange, 0.3f, 0.7f));
 
-  Pieces tail;
+  // The tail lamps and the side reflectors, red all round.
+  Pieces lamps;
   for (float x : {-0.66f, 0.66f})
-    tail.Box(Vec3(0.22f, 0.08f, 0.04f), Vec3(x, top - 0.06f, back - 0.08f));
-  tail.Into(model, "TailLights",
-            Lamp("TrailerTailLight", Vec3(0.8f, 0.05f, 0.05f), Vec3(0.9f, 0.05f, 0.05f)));
-  Pieces amber;
+    lamps.Box(Vec3(0.22f, 0.08f, 0.04f), Vec3(x, top - 0.06f, back - 0.08f));
   for (float x : {-0.855f, 0.855f})
-    for (float z : {-1.2f, 0.9f}) amber.Box(Vec3(0.02f, 0.05f, 0.08f), Vec3(x, top - 0.1f, z));
-  amber.Into(model, "Reflectors",
-             Lamp("TrailerReflector", Vec3(1.0f, 0.55f, 0.05f), Vec3(0.5f, 0.25f, 0.0f)));
+    for (float z : {-1.2f, 0.9f}) lamps.Box(Vec3(0.02f, 0.05f, 0.08f), Vec3(x, top - 0.1f, z));
+  lamps.Into(model, "Lamps",
+             Lamp("TrailerLamp", Vec3(0.8f, 0.05f, 0.05f), Vec3(0.9f, 0.05f, 0.05f)));
   Pieces plate;
   plate.Box(Vec3(0.34f, 0.11f, 0.015f), Vec3(0.0f, top - 0.06f, back - 0.07f));
   plate.Into(model, "Plate", Mat("TrailerPlate", Vec3(0.92f, 0.92f, 0.88f), 0.0f, 0.4f));
 }
 
-GameObject* BuildTrailerWheel(GameObject* root, const char* name) {
-  GameObject* wheel = root->scene()->CreateGameObject(name, root);
+std::array<GameObject*, 2> BuildTrailerWheels(GameObject* root, float x) {
+  // One mesh and one material each for both wheels' tyres and rims: the pair draws as one.
   Pieces tyre;
   tyre.Add(Mesh::Cylinder(kTrailerWheelRadius, 0.17f, 24), Vec3(0.0f), kAcross);
-  tyre.Into(wheel, "Tyre", Mat("TrailerTyre", Vec3(0.05f), 0.0f, 0.2f));
+  auto tyreMesh = std::make_shared<const Mesh>(std::move(tyre.mesh));
   Pieces rim;
   rim.Add(Mesh::Cylinder(0.19f, 0.18f, 16), Vec3(0.0f), kAcross);
   // Bolts round the hub show the spin.
@@ -129,8 +129,20 @@ GameObject* BuildTrailerWheel(GameObject* root, const char* name) {
     rim.Add(Mesh::Cylinder(0.015f, 0.2f, 6), Vec3(0.0f, 0.08f * std::cos(a), 0.08f * std::sin(a)),
             kAcross);
   }
-  rim.Into(wheel, "Rim", Mat("TrailerRim", Vec3(0.75f, 0.76f, 0.78f), 0.9f, 0.8f));
-  return wheel;
+  auto rimMesh = std::make_shared<const Mesh>(std::move(rim.mesh));
+  const MaterialRef tyreMat = Mat("TrailerTyre", Vec3(0.05f), 0.0f, 0.2f);
+  const MaterialRef rimMat = Mat("TrailerRim", Vec3(0.75f, 0.76f, 0.78f), 0.9f, 0.8f);
+  std::array<GameObject*, 2> wheels{};
+  const char* names[] = {"VisualWheelL", "VisualWheelR"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* wheel = root->scene()->CreateGameObject(names[i], root);
+    wheel->transform()->SetLocalPosition(Vec3(i == 0 ? -x : x, 0.0f, 0.0f));
+    for (auto [name, mesh, mat] :
+         {std::tuple{"Tyre", tyreMesh, tyreMat}, std::tuple{"Rim", rimMesh, rimMat}})
+      root->scene()->CreateGameObject(name, wheel)->AddComponent<MeshRenderer>(mesh, mat);
+    wheels[size_t(i)] = wheel;
+  }
+  return wheels;
 }
 
 void BuildTrailerFootModel(GameObject* foot) {

@@ -75,14 +75,11 @@ Trailer* BuildTrailer(Scene& scene, Vec3 position, float yaw) {
   BuildTrailerModel(root);
 
   auto* trailer = root->AddComponent<Trailer>();
+  const std::array<GameObject*, 2> visuals = BuildTrailerWheels(root, kWheelX);
   const char* colliders[] = {"WheelL", "WheelR"};
-  const char* visuals[] = {"VisualWheelL", "VisualWheelR"};
   for (int i = 0; i < 2; ++i) {
-    const float x = i == 0 ? -kWheelX : kWheelX;
-    trailer->wheelColliders.emplace_back(Wheel(root, colliders[i], x));
-    GameObject* visual = BuildTrailerWheel(root, visuals[i]);
-    visual->transform()->SetLocalPosition(Vec3(x, 0.0f, 0.0f));
-    trailer->wheelTransforms.emplace_back(visual->transform());
+    trailer->wheelColliders.emplace_back(Wheel(root, colliders[i], i == 0 ? -kWheelX : kWheelX));
+    trailer->wheelTransforms.emplace_back(visuals[size_t(i)]->transform());
   }
   const float slotY = kDeckTop + kSlotClearance;
   trailer->slots.emplace_back(Child(root, "Slot0", Vec3(-kSlotX, slotY, kDeckMiddle))->transform());

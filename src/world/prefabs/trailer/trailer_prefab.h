@@ -13,6 +13,8 @@
 // Frame: x right, y up, z towards the drawbar; the origin on the axle's middle, so the
 // ground is at y = -kTrailerWheelRadius while the trailer stands level.
 
+#include <array>
+
 #include "core/math.h"
 
 namespace rs {
@@ -29,8 +31,9 @@ Trailer* BuildTrailer(Scene& scene, Vec3 position, float yaw);
 
 // The trailer's visual model under a new child "TrailerModel" of root (trailer_model.cpp).
 void BuildTrailerModel(GameObject* root);
-// A visible trailer wheel (tyre, rim, hub) centred on a new child of root.
-GameObject* BuildTrailerWheel(GameObject* root, const char* name);
+// The two visible wheels (tyre, rim, bolts), "VisualWheelL" and "VisualWheelR", children of
+// root centred x m left and right of its middle.
+std::array<GameObject*, 2> BuildTrailerWheels(GameObject* root, float x);
 // The support foot's look: its leg and crank above the pad at the object's origin.
 void BuildTrailerFootModel(GameObject* foot);
 
