@@ -74,7 +74,9 @@ void Customizations::Update() {
 void Customizations::EnterMenu() {
   GameObject* bike = motoAtual.operator->();
   auto* moto = bike->GetComponent<MotoController>();
-  if (!moto) throw MissingReference("the bike in the workshop has no MotoController");
+  auto* customs = bike->GetComponent<MotoCustonsRef>();
+  if (!moto || !customs)
+    throw MissingReference("the bike in the workshop needs a MotoController and a MotoCustonsRef");
   inMenu = true;
   menuCustom->SetActive(true);
 
@@ -83,8 +85,7 @@ void Customizations::EnterMenu() {
   moto->statusEngine = false;
   if (MotoSound* sound = moto->motoSound) sound->StartRoutine(sound->StopEngine());
 
-  motoCustonsRef = bike->GetComponent<MotoCustonsRef>();
-  if (!motoCustonsRef) throw MissingReference("the bike in the workshop has no MotoCustonsRef");
+  motoCustonsRef = customs;
   atualPaintApply = 0;
   LoadPicker(0);
 
