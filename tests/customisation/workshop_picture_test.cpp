@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "catalogue/bike_catalogue.h"
@@ -12,6 +14,7 @@
 #include "customisation/workshop_session.h"
 #include "platform/ui_draw.h"
 #include "support/offscreen_shot.h"
+#include "world/prefabs/workshop/workshop_camera.h"
 
 namespace rs {
 namespace {
@@ -111,38 +114,46 @@ TEST_F(WorkshopPictures, SignsOnTheWayFromTheSpawnStandInTheOpenFacingTheRider) 
   }
 }
 
+// Seen from one side or the other (the player can turn the view round the bike).
 TEST_F(WorkshopPictures, EveryVariantOfEveryBikeLooksDifferentOnTheStand) {
+  auto* view = Scene::Active()->FindObjectOfType<WorkshopCamera>();
+  ASSERT_NE(view, nullptr);
+  std::map<std::string, int> changed;  // "bike group variant": the most pixels either side
   MotoController* previous = nullptr;
-  for (int index = 0; index < int(GameBikeCatalogue().size()); ++index) {
-    MotoController* bike = Board(index, 0.5f);
-    ASSERT_NE(bike, nullptr);
-    if (previous) Scene::Active()->Destroy(previous->gameObject());
-    previous = bike;
-    Run(0.3f);
-    Tap("enterMenuButton");
-    Run(1.0f);
-    const auto& groups = Customs(bike).modifications;
-    EXPECT_GE(groups.size(), 2u) << GameBikeCatalogue()[size_t(index)].name;
-    for (int g = 0; g < int(groups.size()); ++g) {
-      Tap("group" + std::to_string(g));
-      Tap("part0");
-      Step();
-      const RgbImage first = shot_.Take();
-      const int count = int(groups[size_t(g)].parts.size());
-      EXPECT_GE(count, 2);
-      for (int v = 1; v < count; ++v) {
-        Tap("part" + std::to_string(v));
+  for (float turn : {180.0f, 0.0f}) {
+    view->turn = turn;
+    for (int index = 0; index < int(GameBikeCatalogue().size()); ++index) {
+      MotoController* bike = Board(index, 0.5f);
+      ASSERT_NE(bike, nullptr);
+      if (previous) Scene::Active()->Destroy(previous->gameObject());
+      previous = bike;
+      Run(0.3f);
+      Tap("enterMenuButton");
+      Run(1.0f);
+      const auto& groups = Customs(bike).modifications;
+      EXPECT_GE(groups.size(), 2u) << GameBikeCatalogue()[size_t(index)].name;
+      for (int g = 0; g < int(groups.size()); ++g) {
+        Tap("group" + std::to_string(g));
+        Tap("part0");
         Step();
-        const RgbImage other = shot_.Take("variant-" + std::to_string(index) + "-" +
-                                          std::to_string(g) + "-" + std::to_string(v));
-        EXPECT_GT(Changed(first, other, 0.6f), 300)
-            << GameBikeCatalogue()[size_t(index)].name << ": " << groups[size_t(g)].PartName << " "
-            << v << " looks like 0";
+        const RgbImage first = shot_.Take();
+        const int count = int(groups[size_t(g)].parts.size());
+        EXPECT_GE(count, 2);
+        for (int v = 1; v < count; ++v) {
+          Tap("part" + std::to_string(v));
+          Step();
+          const std::string name = GameBikeCatalogue()[size_t(index)].name + " " +
+                                   groups[size_t(g)].PartName + " " + std::to_string(v);
+          int& most = changed[name];
+          most = std::max(most, Changed(first, shot_.Take(), 0.6f));
+        }
       }
+      Tap("exitWorkshopButton");
+      Step();
     }
-    Tap("exitWorkshopButton");
-    Step();
   }
+  for (const auto& [name, pixels] : changed)
+    EXPECT_GT(pixels, 300) << name << " looks like variant 0";
 }
 
 }  // namespace

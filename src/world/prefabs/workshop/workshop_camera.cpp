@@ -26,9 +26,10 @@ void WorkshopCamera::Begin(BikeCamera& camera, GameObject& bike) {
   savedMode_ = camera.cameraMode;
   savedTouch_ = camera.smoothTouchRotation;
 
-  // Looking at the bike's right side: the view heads along the bike's left.
+  // Looking at the bike's right side, turned towards its tail.
   const Transform& t = *bike.transform();
-  const Vec3 look = -FlatDirection(t.right());
+  const float a = turn * kDeg2Rad;
+  const Vec3 look = -FlatDirection(t.right() * std::cos(a) - t.forward() * std::sin(a));
   const Vec3 cameraRight(look.z, 0.0f, -look.x);
   pivot->transform()->SetPosition(t.position() + kUp * pivotHeight + cameraRight * sideShift);
   camera.target = pivot->transform();
