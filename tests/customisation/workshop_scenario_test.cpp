@@ -8,7 +8,9 @@
 #include "ads/reward_dispatch.h"
 #include "controls/mobile_controller.h"
 #include "customisation/workshop_session.h"
+#include "flow/main_menu.h"
 #include "platform/dump.h"
+#include "platform/scenes.h"
 
 namespace rs {
 namespace {
@@ -275,6 +277,33 @@ TEST_F(Workshop, AppliedChangesStayAfterLeavingAndOnTheBikesNextSpawn) {
   EXPECT_TRUE(next.modifications[1].parts[2]->activeSelf());
   EXPECT_FALSE(next.modifications[1].parts[0]->activeSelf());
   EXPECT_EQ(PaintShown(again, 2), "255,0,0");
+}
+
+TEST_F(Workshop, AppliedChangesShowOnTheSameBikeInTheMainMenusShowroom) {
+  MotoController* bike = RideIn(2, 0.5f);
+  ASSERT_NE(bike, nullptr);
+  Tap("enterMenuButton");
+  Tap("group0");
+  Tap("part2");
+  Pick(0.0f, 1.0f, 1.0f);  // a red primary
+  Tap("applyModsButton");
+  Tap("exitWorkshopButton");
+
+  ASSERT_TRUE(SceneManager::Get().LoadScene("MainMenu"));
+  Step();
+  Step();
+  MainMenu& menu = *MainMenu::instance;
+  Tap("bikesButton");
+  while (menu.atualMoto > 2) Tap("buttonPrevious");
+  while (menu.atualMoto < 2) Tap("buttonNext");
+  Step();
+  GameObject* shown = menu.motos[2].obj;
+  ASSERT_TRUE(shown->activeInHierarchy());
+  const Parts& seats = shown->GetComponent<MotoCustonsRef>()->modifications[0];
+  EXPECT_EQ(seats.atualIndex, 2);
+  EXPECT_TRUE(seats.parts[2]->activeSelf());
+  EXPECT_FALSE(seats.parts[0]->activeSelf());
+  EXPECT_EQ(PaintShown(shown, 0), "255,0,0");
 }
 
 TEST_F(Workshop, PayingSavesTwoTenthsOfASecondAfterTheAdCloses) {
