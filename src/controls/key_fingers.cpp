@@ -59,7 +59,7 @@ const std::vector<KeyBinding>& KeyBindings() {
        {"enterMotoButton", "exitMotoButton", "enterCarButton", "exitCarButton"},
        Kind::Tap,
        "subir e descer da moto, entrar e sair do carro"},
-      {{"o"}, {"enterMenuButton", "exitWorkshopButton"}, Kind::Tap, "entrar e sair da oficina"},
+      {{"o"}, {"enterWorkshopButton", "exitWorkshopButton"}, Kind::Tap, "entrar e sair da oficina"},
       {{"r"}, {"buttonRagdoll"}, Kind::Tap, "levantar depois de uma queda"},
       {{"t"}, {"buttonToglleManobra"}, Kind::Tap, "abrir e fechar as manobras"},
       {{"1"}, {"manobra1"}, Kind::Tap, "manobra 1"},

@@ -66,7 +66,7 @@ TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAno
   Scene::Active()->Destroy(coming->gameObject());
   Run(1.0f);
   TakeWithPanel("workshop-enter");
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Pick(0.58f, 0.85f, 0.85f);  // a blue tank
   Tap("paint1");
   Pick(0.12f, 0.9f, 0.95f);  // an orange frame
@@ -128,7 +128,7 @@ TEST_F(WorkshopPictures, EveryVariantOfEveryBikeLooksDifferentOnTheStand) {
       if (previous) Scene::Active()->Destroy(previous->gameObject());
       previous = bike;
       Run(0.3f);
-      Tap("enterMenuButton");
+      Tap("enterWorkshopButton");
       Run(1.0f);
       const auto& groups = Customs(bike).modifications;
       EXPECT_GE(groups.size(), 2u) << GameBikeCatalogue()[size_t(index)].name;

@@ -23,7 +23,7 @@ TEST_F(Workshop, TheEnterButtonShowsExactlyWhileTheRiddenBikeIsWithinReachOfTheS
   // Ridden in at walking pace from 7 m out and on through the spot.
   MotoController* bike = RideIn(0, 7.0f);
   ASSERT_NE(bike, nullptr);
-  EXPECT_FALSE(Shown("enterMenuButton"));
+  EXPECT_FALSE(Shown("enterWorkshopButton"));
   Tap("engineButton");
   ASSERT_TRUE(RunUntil([&] { return bike->statusEngine; }, 3.0f));
   int framesNear = 0;
@@ -35,7 +35,7 @@ TEST_F(Workshop, TheEnterButtonShowsExactlyWhileTheRiddenBikeIsWithinReachOfTheS
     Step();
     const float d = glm::length(bike->transform()->position() - town::kWorkshopSpot);
     if (d < kWorkshopEntryRadius) ++framesNear;
-    ASSERT_EQ(Shown("enterMenuButton"), d < kWorkshopEntryRadius) << "at " << d << " m";
+    ASSERT_EQ(Shown("enterWorkshopButton"), d < kWorkshopEntryRadius) << "at " << d << " m";
   }
   EXPECT_GT(framesNear, 3);
   ASSERT_LT(bike->transform()->position().x, town::kWorkshopSpot.x - 4.0f) << "stuck on the way";
@@ -53,19 +53,19 @@ TEST_F(Workshop, TheEnterButtonShowsExactlyWhileTheRiddenBikeIsWithinReachOfTheS
     Scene::Active()->Destroy(previous->gameObject());  // the last one, out of the way
     previous = parked;
     Run(0.5f);
-    EXPECT_EQ(Shown("enterMenuButton"), c.shown)
+    EXPECT_EQ(Shown("enterWorkshopButton"), c.shown)
         << c.east << " m from the stand; at "
         << glm::length(parked->transform()->position() - town::kWorkshopSpot) << " m; motoAtual "
         << (shop->motoAtual ? shop->motoAtual->name() : "none") << " inMoto "
         << ThirdPersonController::instance->inMoto;
   }
-  ASSERT_TRUE(Shown("enterMenuButton") == false);
+  ASSERT_TRUE(Shown("enterWorkshopButton") == false);
   MotoController* last = RideIn(2, 0.5f);
-  ASSERT_TRUE(Shown("enterMenuButton"));
+  ASSERT_TRUE(Shown("enterWorkshopButton"));
   Tap("exitMotoButton");
   ASSERT_TRUE(RunUntil([&] { return !ThirdPersonController::instance->inMoto; }, 5.0f));
   Run(0.1f);
-  EXPECT_FALSE(Shown("enterMenuButton"));
+  EXPECT_FALSE(Shown("enterWorkshopButton"));
   EXPECT_FALSE(last->inMoto);
 }
 
@@ -82,7 +82,7 @@ TEST_F(Workshop, EnteringStandsTheBikeStillWithItsColoursAndThePrimarySlotActive
   ASSERT_EQ(before[0], "200,30,40");
   shop->atualPaintApply = 2;
 
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Run(1.5f);
   EXPECT_TRUE(shop->inMenu);
   EXPECT_EQ(shop->atualPaintApply, 0);
@@ -101,7 +101,7 @@ TEST_F(Workshop, EnteringStandsTheBikeStillWithItsColoursAndThePrimarySlotActive
 
   // The panel instead of the riding controls; the group buttons from the bike's groups.
   EXPECT_TRUE(Shown("menuCustom"));
-  for (const char* hidden : {"enterMenuButton", "markerOficina", "buttonsVeh", "buttonsBike",
+  for (const char* hidden : {"enterWorkshopButton", "markerOficina", "buttonsVeh", "buttonsBike",
                              "Minimap", "analog", "speedoMeter", "partsParent", "exitMotoButton"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
   EXPECT_FALSE(ThirdPersonController::instance->gameObject()->activeInHierarchy());
@@ -127,7 +127,7 @@ TEST_F(Workshop, EnteringStandsTheBikeStillWithItsColoursAndThePrimarySlotActive
 TEST_F(Workshop, AChosenVariantReplacesTheShownOneAndTakesThePaint) {
   MotoController* bike = RideIn(0, 0.5f);
   ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Step();
   Parts& seats = Customs(bike).modifications[0];
   ASSERT_EQ(seats.atualIndex, 0);
@@ -151,7 +151,7 @@ TEST_F(Workshop, AChosenVariantReplacesTheShownOneAndTakesThePaint) {
 TEST_F(Workshop, VariantButtonsShowOnlyForTheGroupsVariants) {
   MotoController* bike = RideIn(3, 0.5f);
   ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   // A group with two variants beside one with three: switching between them hides again.
   Customs(bike).modifications[1].parts.resize(2);
   for (int group : {0, 1, 0}) {
@@ -168,7 +168,7 @@ TEST_F(Workshop, LeavingWithoutSavingRestoresTheStoredLookAndReleasesTheBike) {
   KeyValueStore::Get().SetString("0_ColorSecondary", "10,20,200");
   MotoController* bike = RideIn(0, 0.5f);
   ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Step();
   Tap("paint1");
   EXPECT_EQ(shop->atualPaintApply, 1);
@@ -203,7 +203,7 @@ TEST_F(Workshop, LeavingWithoutSavingRestoresTheStoredLookAndReleasesTheBike) {
   EXPECT_TRUE(ThirdPersonController::instance->gameObject()->activeInHierarchy());
   EXPECT_TRUE(ThirdPersonController::instance->inMoto);
   // Still at the spot: the button offers the workshop again.
-  EXPECT_TRUE(Shown("enterMenuButton"));
+  EXPECT_TRUE(Shown("enterWorkshopButton"));
   EXPECT_TRUE(Shown("markerOficina"));
 
   // And it rides away off the stand.
@@ -222,7 +222,7 @@ TEST_F(Workshop, LeavingGivesBackTheControlsOfEitherLayout) {
   MobileController& controls = *MobileController::instance;
   for (bool arrows : {false, true, false}) {
     controls.IsOnArrows = arrows;
-    Tap("enterMenuButton");
+    Tap("enterWorkshopButton");
     Run(0.2f);
     EXPECT_FALSE(Shown("analog"));
     Tap("exitWorkshopButton");
@@ -236,7 +236,7 @@ TEST_F(Workshop, TheDumpShowsTheWorkshopAndTheBikeBeingEdited) {
   MotoController* bike = RideIn(2, 0.5f);
   ASSERT_NE(bike, nullptr);
   EXPECT_FALSE(StateDump::Get().Take()["workshop"]["inMenu"]);
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Tap("group1");
   Tap("part2");
   Tap("paint2");
@@ -254,7 +254,7 @@ TEST_F(Workshop, TheDumpShowsTheWorkshopAndTheBikeBeingEdited) {
 TEST_F(Workshop, AppliedChangesStayAfterLeavingAndOnTheBikesNextSpawn) {
   MotoController* bike = RideIn(1, 0.5f);
   ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Tap("group1");
   Tap("part2");
   Tap("paint2");
@@ -282,7 +282,7 @@ TEST_F(Workshop, AppliedChangesStayAfterLeavingAndOnTheBikesNextSpawn) {
 TEST_F(Workshop, AppliedChangesShowOnTheSameBikeInTheMainMenusShowroom) {
   MotoController* bike = RideIn(2, 0.5f);
   ASSERT_NE(bike, nullptr);
-  Tap("enterMenuButton");
+  Tap("enterWorkshopButton");
   Tap("group0");
   Tap("part2");
   Pick(0.0f, 1.0f, 1.0f);  // a red primary

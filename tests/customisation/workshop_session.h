@@ -60,7 +60,7 @@ class WorkshopSessionBase : public Base {
   MotoController* ChangeTheSeat() {
     MotoController* bike = RideIn(0, 0.5f);
     if (!bike) return nullptr;
-    Tap("enterMenuButton");
+    Tap("enterWorkshopButton");
     Tap("group0");
     Tap("part1");
     return bike;

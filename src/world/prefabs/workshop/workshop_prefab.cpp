@@ -226,8 +226,9 @@ void AddWorkshop(Scene& scene) {
   ActionRow(panel->gameObject());
   panel->gameObject()->SetActive(false);
 
-  // Beside the rider's own buttons, over the bottom-right thumb.
-  Button* enter = ui::CreateButton(root, "enterMenuButton", "Oficina", {300.0f, 100.0f});
+  // Beside the rider's own buttons, over the bottom-right thumb. Named apart from the in-game
+  // garage's enter button, which holds the same field of its own component.
+  Button* enter = ui::CreateButton(root, "enterWorkshopButton", "Oficina", {300.0f, 100.0f});
   enter->GetComponent<Image>()->color = workshop_look::kEnter;
   enter->GetComponent<RectTransform>()->Place({1.0f, 0.0f}, {-520.0f, 670.0f}, {300.0f, 100.0f},
                                               Vec2(0.5f));
