@@ -16,6 +16,7 @@ SceneManager& SceneManager::Get() {
 
 void SceneManager::Register(const std::string& name, Builder builder) {
   builders_[name] = std::move(builder);
+  preparations_.erase(name);  // a scene registered again brings its steps again
 }
 
 void SceneManager::AddPreparation(const std::string& name, ScenePreparation step) {

@@ -39,6 +39,7 @@ class SceneManager {
   using Builder = std::function<void(Scene&)>;
   static SceneManager& Get();
 
+  // Registering a name again replaces its builder and drops its preparation steps.
   void Register(const std::string& name, Builder builder);
   // Steps run one a frame by LoadSceneAsync before the build (see ScenePreparation).
   void AddPreparation(const std::string& name, ScenePreparation step);

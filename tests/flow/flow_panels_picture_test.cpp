@@ -45,6 +45,33 @@ class FlowPanelPictures : public testing_support::PicturedSessionTest {
     const uint8_t* p = img.at(x, y);
     return Vec3(p[0], p[1], p[2]) / 255.0f;
   }
+  // Opens the pause menu and its settings, as a player taps them, and waits out their fades.
+  void OpenSettings() {
+    Named("pauseButton")->GetComponent<Button>()->Click();
+    Run(0.3f);
+    Named("settingsButton")->GetComponent<Button>()->Click();
+    Run(0.3f);
+  }
+  // Chooses an option in the settings, applies it and goes back to the game.
+  void Choose(const std::string& option) {
+    OpenSettings();
+    Named(option)->GetComponent<Toggle>()->OnPointerClick({});
+    Named("applySettingsButton")->GetComponent<Button>()->Click();
+    Named("closeSettingsButton")->GetComponent<Button>()->Click();
+    Run(0.3f);
+    Named("resumeButton")->GetComponent<Button>()->Click();
+    Run(0.3f);
+  }
+  // Pixels that differ by more than a little between two pictures of one size.
+  static int Differing(const RgbImage& a, const RgbImage& b) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d += std::abs(int(a.rgb[i + k]) - int(b.rgb[i + k]));
+      n += d > 12;
+    }
+    return n;
+  }
   // The accent that marks a chosen option and a filled bar: a warm yellow.
   static bool Accent(Vec3 c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.35f; }
 };
@@ -71,6 +98,26 @@ TEST_F(FlowPanelPictures, TheSettingsPanelLightsTheChosenOptions) {
   // A segment is at least a thumb's width high on a phone held sideways: 118 of 1080.
   const UiRect seg = Named("sombra2")->GetComponent<RectTransform>()->screenRect();
   EXPECT_GE(seg.h / float(kH), 0.105f);
+}
+
+// Each effect setting, chosen in the pause menu's settings and applied, changes the town's
+// picture once the game runs again.
+TEST_F(FlowPanelPictures, EffectSettingsChangeTheTownsPicture) {
+  Run(0.5f);
+  const RgbImage plain = TakeWithInterface("settings-town-default");
+  ASSERT_GT(plain.width, 0);
+  struct Case {
+    const char* option;
+    const char* back;  // the default again, for the next case
+  } cases[] = {{"sombra0", "sombra1"},
+               {"ambientOcclusionToggle", "ambientOcclusionToggle"},
+               {"bloomToggle", "bloomToggle"}};
+  for (const Case& c : cases) {
+    Choose(c.option);
+    const RgbImage changed = TakeWithInterface(std::string("settings-town-") + c.option);
+    EXPECT_GT(Differing(plain, changed), kW * kH / 200) << c.option;  // half a percent
+    Choose(c.back);
+  }
 }
 
 // A reload of the town through the loading panel: the bar part-way, then the new scene.

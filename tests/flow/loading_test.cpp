@@ -123,6 +123,14 @@ TEST_F(LoadingTest, PreparationStepsRunOneAFrameBeforeTheBuild) {
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
   ASSERT_EQ(progress.size(), 7u);  // six frames of preparation, then the switch
   EXPECT_FLOAT_EQ(progress[2], SceneLoad::kHeldProgress * 3.0f / 6.0f);
+
+  // Registered again (as every start of the game does), the scene has its steps once.
+  ran.clear();
+  scenes.Register("Prepared", [&](Scene&) { ran.push_back(0); });
+  scenes.AddPreparation("Prepared", [&ran] { ran.push_back(1); });
+  load = scenes.LoadSceneAsync("Prepared");
+  while (!load->isDone) loop_.Frame(1.0f / 60.0f);
+  EXPECT_EQ(ran, (std::vector<int>{1, 0}));
 }
 
 TEST_F(LoadingTest, UnknownSceneFailsAndTheOldSceneStays) {
