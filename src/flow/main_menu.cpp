@@ -267,9 +267,25 @@ void MainMenu::Notify(const std::string& text) {
 }
 
 Routine MainMenu::RequestReviews() {
-  co_return;
+  ReviewManager reviews;
+  std::shared_ptr<ReviewOperation> request = reviews.RequestReviewFlow();
+  while (!request->isDone()) co_await NextFrame();
+  if (request->error() != ReviewErrorCode::NoError) {
+    Log::Error(std::string("Error requesting review flow: ") +
+               ReviewErrorCodeName(request->error()));
+    co_return;
+  }
+  std::shared_ptr<ReviewInfo> info = request->result();
+  std::shared_ptr<ReviewOperation> launch = reviews.LaunchReviewFlow(info);
+  while (!launch->isDone()) co_await NextFrame();
+  info.reset();
+  if (launch->error() != ReviewErrorCode::NoError)
+    Log::Error(std::string("Error launching review flow: ") + ReviewErrorCodeName(launch->error()));
 }
 
-void MainMenu::RequestStoragePermission() {}
+void MainMenu::RequestStoragePermission() {
+  if (!SystemServices::HasUserAuthorizedPermission(SystemServices::kReadExternalStorage))
+    SystemServices::RequestUserPermission(SystemServices::kReadExternalStorage);
+}
 
 }  // namespace rs

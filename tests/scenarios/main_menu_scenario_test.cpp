@@ -9,6 +9,7 @@
 #include "customisation/parts.h"
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
+#include "platform/review.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
 #include "support/menu_session_test.h"
@@ -169,8 +170,8 @@ TEST_F(MainMenuScenario, PlayLoadsTheTownBehindTheBarWithTheSelectedBikeInItsPai
   EXPECT_EQ(ColorToText(customs->atualpColor), "20,160,220");
 }
 
-// Every start of the menu counts; the drone expires at every fifth, the notice stays for the
-// first three.
+// Every start of the menu counts; the review prompt comes at the 3rd, 9th and 12th, the drone
+// expires at every fifth, and the notice stays for the first three.
 TEST_F(MainMenuScenario, EachStartCountsAndTheFifthsLetTheDroneExpire) {
   StartIn("MainMenu");
   for (int count = 1; count <= 12; ++count) {
@@ -185,7 +186,12 @@ TEST_F(MainMenuScenario, EachStartCountsAndTheFifthsLetTheDroneExpire) {
       EXPECT_EQ(Store().GetInt("HasDrone", -1), count % 5 == 0 ? 0 : 1);
     }
     EXPECT_EQ(Shown("alertObj"), count <= 3);
-    EXPECT_EQ(IsReviewStart(count), count == 3 || count == 9 || count == 12);
+    Run(0.1f);  // the review stand-in answers a frame after each step
+    EXPECT_EQ(ReviewManager::launches(), count >= 12  ? 3
+                                         : count >= 9 ? 2
+                                         : count >= 3 ? 1
+                                                      : 0)
+        << "the review prompt comes at the 3rd, 9th and 12th start";
   }
   EXPECT_EQ(Store().GetInt("Money", 0), kFirstStartMoney) << "granted once";
 }

@@ -29,6 +29,10 @@ struct SpawnSlot;
 // ground (car_model.h).
 GameObject* BuildCar(Scene& scene, const CarEntry& entry, int index);
 
+// The car's look alone (bodywork and wheels), with no physics, sound or controls: what the
+// showroom's bay shows. Built at the origin on its wheels.
+GameObject* BuildShowroomCar(Scene& scene, const CarEntry& entry, int index);
+
 // The scene's car templates, one per catalogue entry, kept inactive under "CarTemplates".
 GameObject* CarTemplates(Scene& scene);
 // A copy of template `index` standing on a spawn slot, engine off; an AI car (isAI) runs on

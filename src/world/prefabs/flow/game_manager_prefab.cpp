@@ -1,11 +1,14 @@
 // The play scene's manager: the bike and car templates in catalogue order, the town's spawn
-// slots, and the customisation load it calls on every bike it places.
+// slots on the road (each template stands at its own rest height over them), and the
+// customisation load it calls on every bike it places.
 
 #include "customisation/moto_customs_ref.h"
 #include "flow/game_manager.h"
 #include "platform/scene.h"
 #include "world/game_scene.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/car/car_model.h"
+#include "world/prefabs/car/car_prefab.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -36,8 +39,12 @@ void AddGameManager(Scene& scene) {
     manager->spawnPos.push_back(s.position + Vec3(0.0f, kSpawnDrop, 0.0f));
     manager->spawnRot.push_back(s.euler);
   }
+  Transform* cars = CarTemplates(scene)->transform();
+  for (int i = 0; i < cars->childCount(); ++i)
+    manager->carTemplates.emplace_back(cars->GetChild(i)->gameObject());
+  // The town's car slots stand at a car's origin height; the manager's slots are on the road.
   for (const SpawnSlot& s : town.carSpawns) {
-    manager->spawnPosCar.push_back(s.position + Vec3(0.0f, kSpawnDrop, 0.0f));
+    manager->spawnPosCar.push_back(s.position + Vec3(0.0f, kSpawnDrop - kCarOriginHeight, 0.0f));
     manager->spawnRotCar.push_back(s.euler);
   }
   manager->loadModifications = LoadBikeModifications;

@@ -4,6 +4,7 @@
 // the drone offer, and the drone mode's focus slider and screenshot button.
 
 #include "character/third_person_controller.h"
+#include "character/vehicle_controller.h"
 #include "controls/mobile_controller.h"
 #include "flow/game_manager.h"
 #include "platform/rendering.h"
@@ -140,11 +141,12 @@ void DroneOffer(GameObject* root, GameManager& game) {
 }
 
 // The drone mode's own buttons (the touch controls fade out around them): the focus of the
-// depth of field along the bottom and the screenshot button on the right.
+// depth of field along the top below the ad strip (clear of the phone's button at the
+// bottom) and the screenshot button on the right.
 void DroneButtons(MobileController& c) {
   GameObject* panel = c.droneButtonsAd.get();
   if (!panel) return;
-  Image* focusBack = Card(panel, "focusCard", kBottom, {0.0f, 95.0f}, {980.0f, 130.0f});
+  Image* focusBack = Card(panel, "focusCard", {0.5f, 1.0f}, {0.0f, -215.0f}, {980.0f, 130.0f});
   Label(focusBack->gameObject(), "focusLabel", "Foco", 40.0f, {0.0f, 0.5f}, {90.0f, 0.0f},
         {150.0f, 80.0f});
   Slider* focus =
@@ -168,6 +170,13 @@ void AddGameMenus(Scene& scene) {
   if (ThirdPersonController* rider = ThirdPersonController::instance)
     game->player = rider->transform();
   game->postProcessingVolume = ScenePostProcessing(scene);
+  // The cars the town put out for the player (the pickup on car slot 0) count as called, so
+  // the garage does not offer a second one and the next car takes the next slot.
+  for (VehicleController* car : scene.FindObjectsOfType<VehicleController>())
+    if (!car->isAI && car->catalogueIndex >= 0) {
+      game->instanciedCars.push_back(car->catalogueIndex);
+      game->spawnedCars.emplace_back(car->gameObject());
+    }
 
   Canvas* canvas = ui::CreateCanvas(scene, "GameMenus", kMenusSortingOrder);
   canvas->expand = true;

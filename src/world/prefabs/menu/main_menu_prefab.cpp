@@ -6,6 +6,7 @@
 // below the ad strip.
 
 #include "catalogue/bike_catalogue.h"
+#include "catalogue/car_catalogue.h"
 #include "catalogue/catalogue_settings.h"
 #include "flow/main_menu.h"
 #include "platform/rendering.h"
@@ -13,6 +14,7 @@
 #include "platform/ui.h"
 #include "world/game_scene.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/car/car_prefab.h"
 #include "world/prefabs/flow/loading_panel.h"
 #include "world/prefabs/menu/menu_style.h"
 #include "world/prefabs/menu/showroom.h"
@@ -47,6 +49,12 @@ std::string StyleWord(const std::string& style) {
   if (style == "scooter") return "Scooter";
   if (style == "chopper") return "Custom";
   return "Rua";
+}
+
+std::string CarStyleWord(const std::string& style) {
+  if (style == "pickup") return "Picape";
+  if (style == "van") return "Furgão";
+  return "Hatch";
 }
 
 // The balance: "R$" in gold beside the amount, in a pill at the top left.
@@ -92,10 +100,11 @@ GameObject* HomeScreen(GameObject* root, MainMenu& m) {
   CallScreen(BigButton(screen, "carsButton", "CARROS", kPlain, kBottomRight, {-320.0f, 120.0f},
                        {500.0f, 140.0f}, 56.0f),
              2);
-  Image* alert = Card(screen, "alertObj", kBottomLeft, {560.0f, 120.0f}, {980.0f, 150.0f});
+  // Top right, clear of the ad strip in the middle and of the bike.
+  Image* alert = Card(screen, "alertObj", Vec2(1.0f), {-260.0f, -110.0f}, {480.0f, 190.0f});
   Text* tip = Label(alert->gameObject(), "alertText",
                     "Dica: empine a moto na cidade para ganhar dinheiro e comprar motos novas.",
-                    36.0f, kCentre, {0.0f, 0.0f}, {920.0f, 130.0f}, kSoftInk);
+                    34.0f, kCentre, {0.0f, 0.0f}, {440.0f, 170.0f}, kSoftInk);
   tip->alignment = Text::Align::Left;
   m.alertObj = alert->gameObject();
   return screen;
@@ -142,7 +151,7 @@ BrowseScreen Browse(GameObject* root, const std::string& name, const std::string
 GameObject* BikeScreen(GameObject* root, MainMenu& m, ShowroomLabels& labels) {
   const BrowseScreen b = Browse(root, "screenBikes", "bike", labels.bikeName, labels.bikeInfo);
   GameObject* screen = b.screen;
-  Image* tag = Card(screen, "bikeStateTag", kTop, {0.0f, -490.0f}, {360.0f, 64.0f}, kRed);
+  Image* tag = Card(screen, "bikeStateTag", kTop, {0.0f, -475.0f}, {360.0f, 64.0f}, kRed);
   labels.bikeStateBack = tag;
   labels.bikeState =
       Label(tag->gameObject(), "bikeState", "", 36.0f, kCentre, {0.0f, 0.0f}, {350.0f, 60.0f});
@@ -217,6 +226,16 @@ void AddShowroom(Scene& scene) {
     std::string kind = StyleWord(e.look.style);
     if (e.ad && e.price == 0) kind += "  ·  grátis com anúncio";
     labels->bikes.push_back({e.name, kind});
+  }
+
+  const std::vector<CarEntry>& cars = GameCarCatalogue();
+  for (size_t i = 0; i < cars.size(); ++i) {
+    const CarEntry& e = cars[i];
+    GameObject* model = BuildShowroomCar(scene, e, int(i));
+    model->transform()->SetParent(room.carBay->transform(), false);
+    model->SetActive(false);
+    m->carros.push_back({model, false, e.price, ""});
+    labels->cars.push_back({e.name, CarStyleWord(e.look.style)});
   }
 
   const showroom::CameraPose poses[] = {showroom::HomePose(), showroom::BikePose(),

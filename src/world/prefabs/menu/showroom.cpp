@@ -18,14 +18,14 @@ CameraPose PoseLookingAt(Vec3 eye, Vec3 target) {
 }
 
 CameraPose HomePose() {
-  return PoseLookingAt({3.2f, 2.5f, -7.2f}, {3.6f, 0.8f, 0.6f});
+  return PoseLookingAt({1.3f, 1.55f, -4.6f}, {0.85f, 0.8f, 0.0f});
 }
 CameraPose BikePose() {
-  return PoseLookingAt({0.8f, 1.55f, -4.4f}, {0.25f, 0.95f, 0.0f});
+  return PoseLookingAt({0.7f, 1.6f, -4.0f}, {0.2f, 1.08f, 0.0f});
 }
 CameraPose CarPose() {
-  return PoseLookingAt(kCarBayCentre + Vec3(0.8f, 1.9f, -5.6f),
-                       kCarBayCentre + Vec3(0.3f, 0.7f, 0.0f));
+  return PoseLookingAt(kCarBayCentre + Vec3(2.2f, 2.3f, -8.0f),
+                       kCarBayCentre + Vec3(0.2f, 0.9f, 0.0f));
 }
 
 }  // namespace showroom
@@ -39,6 +39,9 @@ void Turntable::Update() {
 namespace {
 
 using namespace showroom;
+
+// Where the slim light panels stand along the back wall.
+constexpr float kWallPanelsX[] = {-5.5f, 4.0f, 11.0f};
 
 MaterialRef Paint(const std::string& name, Vec4 colour, float metallic, float gloss,
                   Vec3 glow = Vec3(0.0f)) {
@@ -76,12 +79,12 @@ void BuildWalls(Scene& scene, GameObject* room) {
   Piece(scene, room, "LeftWall", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {-9.5f, 3.0f, -3.5f});
   Piece(scene, room, "RightWall", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {16.5f, 3.0f, -3.5f});
   Piece(scene, room, "BackSkirting", Mesh::Box({26.0f, 0.25f, 0.1f}), trim, {3.5f, 0.12f, 6.0f});
-  Piece(scene, room, "BackStrip", Mesh::Box({26.0f, 0.08f, 0.06f}), strip, {3.5f, 2.2f, 6.02f});
-  Piece(scene, room, "LeftStrip", Mesh::Box({0.06f, 0.08f, 20.0f}), strip, {-9.32f, 2.2f, -3.5f});
-  Piece(scene, room, "RightStrip", Mesh::Box({0.06f, 0.08f, 20.0f}), strip, {16.32f, 2.2f, -3.5f});
-  // Tall light panels on the back wall behind the turntable and the bay.
-  for (float x : {-3.2f, 3.0f, 4.2f, 11.5f})
-    Piece(scene, room, "WallPanel", Mesh::Box({0.5f, 3.2f, 0.05f}), lamp, {x, 2.3f, 6.02f});
+  Piece(scene, room, "BackStrip", Mesh::Box({26.0f, 0.06f, 0.06f}), strip, {3.5f, 0.6f, 6.02f});
+  Piece(scene, room, "LeftStrip", Mesh::Box({0.06f, 0.06f, 20.0f}), strip, {-9.32f, 0.6f, -3.5f});
+  Piece(scene, room, "RightStrip", Mesh::Box({0.06f, 0.06f, 20.0f}), strip, {16.32f, 0.6f, -3.5f});
+  // Slim light panels on the back wall, either side of the turntable and the bay.
+  for (float x : kWallPanelsX)
+    Piece(scene, room, "WallPanel", Mesh::Box({0.18f, 3.4f, 0.05f}), lamp, {x, 2.6f, 6.02f});
   // The ceiling with rows of lamps.
   Piece(scene, room, "Ceiling", Mesh::Box({26.0f, 0.2f, 20.0f}), wall, {3.5f, 6.1f, -3.5f});
   for (float x : {-4.0f, 0.0f, 4.0f, 8.0f, 12.0f})
@@ -90,12 +93,32 @@ void BuildWalls(Scene& scene, GameObject* room) {
 }
 
 void BuildFloor(Scene& scene, GameObject* room) {
-  // Dark and polished: the lamps and the sun's highlight lie on it like on a showroom floor.
-  auto floor = Paint("ShowroomFloor", {1.0f, 1.0f, 1.0f, 1.0f}, 0.35f, 0.92f);
+  // Dark and polished, and a little see-through: under it stand the room's lights and the
+  // turntable's rim once more, upside down, which read through it as their reflections.
+  auto floor = Paint("ShowroomFloor", {1.0f, 1.0f, 1.0f, 0.84f}, 0.35f, 0.92f);
+  floor->transparent = true;
   floor->mainTexture =
       Texture::Checker(64, 32, {0.12f, 0.12f, 0.13f, 1.0f}, {0.105f, 0.105f, 0.115f, 1.0f});
   floor->textureScale = Vec2(8.0f, 6.0f);
-  Piece(scene, room, "Floor", Mesh::Box({26.0f, 0.2f, 20.0f}), floor, {3.5f, -0.1f, -3.5f});
+  Piece(scene, room, "Floor", Mesh::Box({26.0f, 0.02f, 20.0f}), floor, {3.5f, -0.01f, -3.5f});
+  const auto strip =
+      Paint("ReflectedStrip", {1.0f, 0.55f, 0.12f, 1.0f}, 0.0f, 0.5f, {1.1f, 0.5f, 0.12f});
+  const auto lamp =
+      Paint("ReflectedLamp", {0.4f, 0.4f, 0.42f, 1.0f}, 0.0f, 0.3f, {0.35f, 0.34f, 0.32f});
+  const auto rim =
+      Paint("ReflectedRim", {1.0f, 0.6f, 0.15f, 1.0f}, 0.0f, 0.5f, {1.2f, 0.6f, 0.14f});
+  const auto base = Paint("ReflectedBase", {0.05f, 0.05f, 0.06f, 1.0f}, 0.8f, 0.8f);
+  Piece(scene, room, "ReflectedBackStrip", Mesh::Box({26.0f, 0.06f, 0.06f}), strip,
+        {3.5f, -0.6f, 6.02f});
+  for (float x : kWallPanelsX)
+    Piece(scene, room, "ReflectedPanel", Mesh::Box({0.18f, 3.4f, 0.05f}), lamp, {x, -2.6f, 6.02f});
+  Piece(scene, room, "ReflectedRim", Mesh::Torus(kTurntableRadius + 0.06f, 0.035f, 64, 8), rim,
+        kTurntableCentre + Vec3(0.0f, -0.09f, 0.0f));
+  Piece(scene, room, "ReflectedBase", Mesh::Cylinder(kTurntableRadius + 0.12f, 0.08f, 48), base,
+        kTurntableCentre + Vec3(0.0f, -0.04f, 0.0f));
+  // Below all of it, the dark of the room's mirrored depth.
+  Piece(scene, room, "UnderFloor", Mesh::Box({26.0f, 0.1f, 20.0f}),
+        Paint("UnderFloor", {0.03f, 0.03f, 0.035f, 1.0f}, 0.0f, 0.0f), {3.5f, -6.0f, -3.5f});
 }
 
 GameObject* BuildTurntable(Scene& scene, GameObject* room) {
