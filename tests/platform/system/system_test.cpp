@@ -1,6 +1,9 @@
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -67,6 +70,50 @@ TEST(SystemServices, RecordsAcceptedAddressesAndRefusesTheRestWithAWarning) {
   SystemServices::RequestUserPermission(SystemServices::kReadExternalStorage);
   EXPECT_EQ(SystemServices::requestedPermissions().size(), 1u);
   SystemServices::Reset();
+}
+
+// With the browser on, the address reaches xdg-open as its one argument, exactly as given:
+// no shell reads it. A stand-in xdg-open on the PATH writes down what it was handed.
+class LaunchTest : public testing_support::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    const auto script = dir_ / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.args\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    const char* off = std::getenv("RS_NO_BROWSER");
+    oldNoBrowser_ = off ? off : "";
+    setenv("PATH", dir_.c_str(), 1);
+    unsetenv("RS_NO_BROWSER");
+    SystemServices::Reset();
+    SystemServices::SetLaunchBrowser(true);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    if (!oldNoBrowser_.empty()) setenv("RS_NO_BROWSER", oldNoBrowser_.c_str(), 1);
+    SystemServices::Reset();
+    TempDirTest::TearDown();
+  }
+  std::string oldPath_, oldNoBrowser_;
+};
+
+TEST_F(LaunchTest, TheAddressIsOneArgumentThatNoShellReads) {
+  const std::string url = "https://example.com/a;b$(touch%20x)&c='d'";
+  ASSERT_EQ(CheckUrl(url), UrlCheck::Ok);
+  ASSERT_TRUE(SystemServices::launchBrowser());
+  EXPECT_TRUE(SystemServices::OpenURL(url));
+  const auto args = dir_ / "xdg-open.args";
+  for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i) usleep(10000);
+  usleep(20000);  // the stand-in's write completes
+  std::ifstream in(args);
+  std::string count, first;
+  std::getline(in, count);
+  std::getline(in, first);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(first, url);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x"));
 }
 
 // The review stand-in answers on the frame after each request, with the run's failure.
