@@ -6,6 +6,7 @@
 #include "platform/scenes.h"
 #include "world/game_scene.h"
 #include "world/prefabs/ads/reward_table.h"
+#include "world/town/town.h"
 
 namespace rs {
 
@@ -38,9 +39,11 @@ void RegisterGameScenes() {
   SceneManager& scenes = SceneManager::Get();
   scenes.Register("MainMenu", BuildMainMenu);
   scenes.Register("Game", BuildGame);
-  // The catalogue is read on first use; a load of the town reads it ahead of the build.
+  // The catalogue and the town's layout are made on first use; a load of the town makes
+  // them ahead of the build.
   scenes.AddPreparation("Game", [] { GameBikeCatalogue(); });
   scenes.AddPreparation("Game", [] { GameCatalogueSettings(); });
+  scenes.AddPreparation("Game", [] { Town(); });
   scenes.AddPreparation("MainMenu", [] { GameBikeCatalogue(); });
   scenes.Register("Sandbox", BuildSandbox);
 }
