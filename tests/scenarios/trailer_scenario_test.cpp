@@ -248,6 +248,23 @@ TEST_F(TrailerTowScenario, ThePickupHitchesTowsThroughATurnAndLetsGoInPlace) {
   for (const Ref<WheelCollider>& w : T().wheelColliders) EXPECT_EQ(w->motorTorque, 0.0f);
 }
 
+TEST_F(TrailerTowScenario, AHitchPointAgainstTheDecksRearIsNoHitch) {
+  Run(2.0f);
+  // The pickup backed against the trailer's back instead, its hitch point on the deck's edge.
+  VehicleController& car = Pickup();
+  const Transform* t = T().transform();
+  Transform* c = car.transform();
+  c->SetRotation(Euler(0.0f, t->eulerAngles().y + 180.0f, 0.0f));
+  const Vec3 deckEdge = t->TransformPoint(Vec3(0.0f, 0.0f, -1.5f));
+  c->SetPosition(c->position() + (deckEdge - CarHitch()->position()) * Vec3(1.0f, 0.0f, 1.0f));
+  Run(0.5f);
+  const Collider* ball = CarHitch()->gameObject()->GetComponent<Collider>();
+  ASSERT_TRUE(Physics::OverlapSphere(ball->bounds().center, 0.12f).size() > 1)
+      << "the hitch point touches the trailer";
+  EXPECT_FALSE(Shown("buttonAttachTrailer"));
+  EXPECT_FALSE(Dump()["trailer"]["candidate"].get<bool>());
+}
+
 TEST_F(TrailerTowScenario, TakingTheCarAwayLetsTheTrailerGo) {
   Run(2.0f);
   // The pickup set straight down with its hitch point in the trigger.
