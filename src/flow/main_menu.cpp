@@ -184,11 +184,13 @@ void MainMenu::UnlockBike() {
     }
     Store().SetInt("Money", money - bike.value);
     Store().SetInt(BikeKey(atualMoto), 1);
+    unlockingMoto = atualMoto;
     if (MonetizationManager* ads = MonetizationManager::instance)
       ads->ShowInterstitialAd("UnlockBike");
     Notify("Moto comprada com sucesso.");
   } else if (bike.isAd) {
     // Owned once the ad has been watched (the "UnlockBike" reward).
+    unlockingMoto = atualMoto;
     if (MonetizationManager* ads = MonetizationManager::instance)
       ads->ShowInterstitialAd("UnlockBike");
   } else if (!bike.url.empty()) {
@@ -209,6 +211,7 @@ void MainMenu::UnlockCar() {
   }
   Store().SetInt("Money", money - car.value);
   Store().SetInt(CarKey(atualCar), 1);
+  unlockingCar = atualCar;
   if (MonetizationManager* ads = MonetizationManager::instance)
     ads->ShowInterstitialAd("UnlockCar");
   Notify("Carro comprado com sucesso.");

@@ -78,6 +78,10 @@ class MainMenu : public Component {
   int idScreen = 0;
   Ref<GameObject> activeMoto, activeCar;
   int launchCount = 0;
+  // The bike and car whose unlock ad was asked for last (-1: none). The reward goes to them,
+  // not to whatever is shown when it arrives 0.2 s after the ad: a tap on the browse arrows
+  // in that moment would otherwise unlock the next bike for free.
+  int unlockingMoto = -1, unlockingCar = -1;
   // Every text the banner has shown, in order (the dump and tests read it).
   std::vector<std::string> notifications;
 

@@ -99,10 +99,18 @@ TEST_F(MainMenuScenario, AnAdOnlyBikeIsOwnedAfterItsAdUntilTheNextStart) {
   EXPECT_TRUE(Shown("buttonAd"));
   Tap("buttonAd");
   WatchAd();
+  // Browsed on before the reward arrives: the reward still goes to the bike it was for.
+  const bool browsed = Shown("buttonNext");
+  if (browsed) Tap("buttonNext");
+  const std::string nextKey = "Bike_" + std::to_string(Menu().atualMoto);
   Run(0.1f);
   EXPECT_EQ(Store().GetInt(key, 0), 0) << "the reward comes 0.2 s after the ad closes";
   Run(0.15f);
   EXPECT_EQ(Store().GetInt(key, 0), 1);
+  if (browsed) {
+    EXPECT_EQ(Store().GetInt(nextKey, 0), 0);
+    Tap("buttonPrevious");
+  }
   EXPECT_EQ(Menu().notifications.back(), "Moto desbloqueada com sucesso.");
   EXPECT_TRUE(Shown("buttonInGarage"));
   Tap("buttonInGarage");

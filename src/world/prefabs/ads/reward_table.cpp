@@ -15,9 +15,10 @@ namespace rs {
 // feature's static instance, so it is added together with that feature:
 //   "SpawnMoreBike"    GameManager::instance->SpawnNewBike()
 //   "SpawnMoreCar"     GameManager::instance->SpawnNewCar()
-//   "UnlockBike"       "Bike_" + MainMenu::instance->atualMoto = 1, AtualizeButtons(),
+//   "UnlockBike"       "Bike_" + the bike the ad was asked for (MainMenu::unlockingMoto, the
+//                      one shown then) = 1, AtualizeButtons(),
 //                      Notify("Moto desbloqueada com sucesso.")
-//   "UnlockCar"        "Car_" + MainMenu::instance->atualCar = 1, AtualizeButtonsCar(),
+//   "UnlockCar"        "Car_" + the car the ad was asked for = 1, AtualizeButtonsCar(),
 //                      Notify("Carro desbloqueado com sucesso.")
 //   "BuyDrone"         GameManager::instance->BuyedDrone()
 //   "PayModifications" Customizations::instance->motoCustonsRef->SaveModifications()
@@ -61,7 +62,8 @@ RewardTable MenuRewardTable() {
        [] {
          MainMenu* menu = MainMenu::instance;
          if (!menu) return;
-         KeyValueStore::Get().SetInt("Bike_" + std::to_string(menu->atualMoto), 1);
+         const int bike = menu->unlockingMoto >= 0 ? menu->unlockingMoto : menu->atualMoto;
+         KeyValueStore::Get().SetInt("Bike_" + std::to_string(bike), 1);
          menu->AtualizeButtons();
          menu->Notify("Moto desbloqueada com sucesso.");
        }},
@@ -69,7 +71,8 @@ RewardTable MenuRewardTable() {
        [] {
          MainMenu* menu = MainMenu::instance;
          if (!menu) return;
-         KeyValueStore::Get().SetInt("Car_" + std::to_string(menu->atualCar), 1);
+         const int car = menu->unlockingCar >= 0 ? menu->unlockingCar : menu->atualCar;
+         KeyValueStore::Get().SetInt("Car_" + std::to_string(car), 1);
          menu->AtualizeButtonsCar();
          menu->Notify("Carro desbloqueado com sucesso.");
        }},
