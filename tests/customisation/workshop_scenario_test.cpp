@@ -270,8 +270,15 @@ TEST_F(Workshop, AppliedChangesStayAfterLeavingAndOnTheBikesNextSpawn) {
   EXPECT_EQ(Customs(bike).modifications[1].atualIndex, 2);
   EXPECT_EQ(Text3(Customs(bike).atualtColor), "255,0,0");
 
-  GameObject* again = SpawnBike(*Scene::Active(), 1, Town().bikeSpawns[5]);
-  ASSERT_NE(again, nullptr);
+  // The next visit to the town, on this bike: the in-game manager spawns it as it was kept.
+  KeyValueStore::Get().SetInt("Bike_Selected", 1);
+  ASSERT_TRUE(SceneManager::Get().LoadScene("Game"));
+  Step();
+  Step();
+  GameObject* again = nullptr;
+  for (MotoCustonsRef* c : Scene::Active()->FindObjectsOfType<MotoCustonsRef>())
+    if (c->indexBike == 1) again = c->gameObject();
+  ASSERT_NE(again, nullptr) << "bike 1 was not spawned";
   MotoCustonsRef& next = *again->GetComponent<MotoCustonsRef>();
   EXPECT_EQ(next.modifications[1].atualIndex, 2);
   EXPECT_TRUE(next.modifications[1].parts[2]->activeSelf());
