@@ -51,6 +51,9 @@ void Customizations::OnDestroy() {
 
 void Customizations::Update() {
   Show(markerOficina, !inMenu);
+  // Whatever else showed a riding control meanwhile (leaving the drone view brings the
+  // minimap back), the workshop keeps them hidden while it is open.
+  if (inMenu) ShowRidingControls(false);
   ThirdPersonController* rider = ThirdPersonController::instance;
   if (!playerObject) {
     if (rider) playerObject = rider->gameObject();
@@ -89,7 +92,7 @@ void Customizations::EnterMenu() {
   atualPaintApply = 0;
   LoadPicker(0);
 
-  Freeze(true);
+  Freeze(bike, true);
   bike->transform()->SetPosition(standPosition);
   bike->transform()->SetRotation(Euler(0.0f, standYaw, 0.0f));
 
@@ -103,8 +106,9 @@ void Customizations::ExitMenu() {
   menuCustom->SetActive(false);
   Show(playerObject, true);
   // Back to the stored look: whatever was not paid for or applied goes.
-  motoCustonsRef->LoadModifications();
-  Freeze(false);
+  MotoCustonsRef& customs = *motoCustonsRef;
+  customs.LoadModifications();
+  Freeze(customs.gameObject(), false);
   ShowRidingControls(true);
 }
 
@@ -195,10 +199,10 @@ void Customizations::LoadPicker(int slot) {
   picker.Apply();
 }
 
-void Customizations::Freeze(bool frozen) {
-  auto* moto = motoAtual ? motoAtual->GetComponent<MotoController>() : nullptr;
+void Customizations::Freeze(GameObject* bike, bool frozen) {
+  auto* moto = bike ? bike->GetComponent<MotoController>() : nullptr;
   if (!moto) return;
-  RigidBody* bodies[] = {BodyOf(motoAtual), BodyOf(moto->motoGeometry.fPhysicsWheel),
+  RigidBody* bodies[] = {BodyOf(bike), BodyOf(moto->motoGeometry.fPhysicsWheel),
                          BodyOf(moto->motoGeometry.rPhysicsWheel)};
   for (RigidBody* body : bodies) {
     if (!body) continue;

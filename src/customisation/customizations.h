@@ -74,7 +74,8 @@ class Customizations : public Component {
   void ApplyMods();
 
  private:
-  void Freeze(bool frozen);
+  // The bike's body and physics wheels kinematic (still on the stand) or simulated again.
+  void Freeze(GameObject* bike, bool frozen);
   void ShowRidingControls(bool shown);
   // The picker set to the slot's colour and applied: its event repaints the slot.
   void LoadPicker(int slot);

@@ -111,6 +111,11 @@ TEST_F(Workshop, EnteringStandsTheBikeStillWithItsColoursAndThePrimarySlotActive
     EXPECT_EQ(Label("group" + std::to_string(i)), groups[i].PartName);
   EXPECT_EQ(int(shop->groupButtons.size()), int(groups.size()));
 
+  // What another feature shows meanwhile goes again (the drone view's end shows the minimap).
+  MobileController::instance->Minimap->SetActive(true);
+  Step();
+  EXPECT_FALSE(Shown("Minimap"));
+
   // The keyboard's pedals and stick move nothing: the bike stays on its stand.
   for (const char* key : {"w", "space", "s", "a"}) ASSERT_EQ(Automation().key(key, true), "");
   Run(1.0f);
