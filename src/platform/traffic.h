@@ -111,6 +111,15 @@ class TrafficController : public Component {
 
  private:
   friend class TrafficCar;
+  // Where a car is put down: a point of its round clear of everyone, out of sight if asked.
+  struct Spot {
+    int index = 0;
+    Vec3 position{0.0f};
+    Quat rotation = kIdentity;
+    Vec2 forward{0.0f, 1.0f};
+  };
+  bool ChooseRound(Vec2 around, TrafficPath& path);
+  bool ChooseSpot(const TrafficPath& path, bool outOfSight, int self, Spot& spot);
   void Spawn(bool outOfSight);
   bool PlaceCar(TrafficCar& car, bool outOfSight, bool newRound);
   void DriveCar(TrafficCar& car, int self, float dt);

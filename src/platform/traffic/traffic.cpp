@@ -156,51 +156,61 @@ void TrafficController::Gather() {
     }
 }
 
-void TrafficController::Spawn(bool outOfSight) {
-  Scene* scene = gameObject()->scene();
-  if (!scene) return;
-  // Choose where first, then make the car there.
-  TrafficPath path;
-  const int self = int(cars_.size());
-  const Vec2 around = cameraKnown_ ? Flat(cameraPosition_) : Vec2(0.0f);
+bool TrafficController::ChooseRound(Vec2 around, TrafficPath& path) {
   int start = -1;
   for (int tries = 0; tries < 32 && start < 0; ++tries) {
     const int pick = random_.Below(network->laneCount());
     if (glm::distance(network->lane(pick).a, around) < roundRadius) start = pick;
   }
   if (start < 0 || !network->BuildLoop(start, waypoints, roundRadius, random_, search_, loop_))
-    return;
+    return false;
   path.Build(*network, loop_, pathTuning);
-  if (path.empty()) return;
+  return !path.empty();
+}
+
+bool TrafficController::ChooseSpot(const TrafficPath& path, bool outOfSight, int self, Spot& spot) {
   const std::vector<PathPoint>& pts = path.points();
-  for (int tries = 0; tries < 48; ++tries) {
+  for (int tries = 0; tries < 32 && !pts.empty(); ++tries) {
     const int k = random_.Below(int(pts.size()));
     const Vec2 p = pts[k].p;
     if (pts[k].limit < pathTuning.cruise) continue;  // not in a bend nor a crossing
     if (!Clear(p, kSpawnClear, self)) continue;
     if (outOfSight && InSight(p)) continue;
-    const Vec2 dir =
-        FlatDirection(Vec3(pts[path.Next(k)].p.x - p.x, 0.0f, pts[path.Next(k)].p.y - p.y));
+    const Vec2 q = pts[path.Next(k)].p;
+    spot.index = k;
+    spot.forward = FlatDirection(Vec3(q.x - p.x, 0.0f, q.y - p.y));
     const int node = network->graph().NearestNode(Vec3(p.x, 0.0f, p.y));
-    const float y = (node >= 0 ? network->graph().node(node).y : 0.0f) + spawnLift;
-    const int index = random_.Below(std::max(1, catalogueCars));
-    GameObject* obj =
-        spawnCar(*scene, index, Vec3(p.x, y, p.y), LookRotation(Vec3(dir.x, 0.0f, dir.y)));
-    if (!obj) return;
-    TrafficCar* car = obj->GetComponent<TrafficCar>();
-    if (!car) car = obj->AddComponent<TrafficCar>();
-    car->catalogueIndex = index;
-    car->id_ = nextId_++;
-    car->controller_ = this;
-    car->body_ = obj->GetComponent<RigidBody>();
-    car->path_ = std::move(path);
-    car->index_ = k;
-    car->lookHint_ = k;
-    car->s_ = pts.empty() ? 0.0f : car->path_.points()[size_t(k)].s;
-    cars_.push_back(car);
-    Gather();  // the next car keeps clear of this one
-    return;
+    spot.position = Vec3(p.x, (node >= 0 ? network->graph().node(node).y : 0.0f) + spawnLift, p.y);
+    spot.rotation = LookRotation(Vec3(spot.forward.x, 0.0f, spot.forward.y));
+    return true;
   }
+  return false;
+}
+
+void TrafficController::Spawn(bool outOfSight) {
+  Scene* scene = gameObject()->scene();
+  if (!scene) return;
+  // Choose where first, then make the car there.
+  TrafficPath path;
+  Spot spot;
+  const int self = int(cars_.size());
+  if (!ChooseRound(cameraKnown_ ? Flat(cameraPosition_) : Vec2(0.0f), path) ||
+      !ChooseSpot(path, outOfSight, self, spot))
+    return;
+  const int index = random_.Below(std::max(1, catalogueCars));
+  GameObject* obj = spawnCar(*scene, index, spot.position, spot.rotation);
+  if (!obj) return;
+  TrafficCar* car = obj->GetComponent<TrafficCar>();
+  if (!car) car = obj->AddComponent<TrafficCar>();
+  car->catalogueIndex = index;
+  car->id_ = nextId_++;
+  car->controller_ = this;
+  car->body_ = obj->GetComponent<RigidBody>();
+  car->path_ = std::move(path);
+  car->index_ = car->lookHint_ = spot.index;
+  car->s_ = car->path_.points()[size_t(spot.index)].s;
+  cars_.push_back(car);
+  Gather();  // the next car keeps clear of this one
 }
 
 bool TrafficController::PlaceCar(TrafficCar& car, bool outOfSight, bool newRound) {
@@ -209,48 +219,27 @@ bool TrafficController::PlaceCar(TrafficCar& car, bool outOfSight, bool newRound
   const int self = int(std::find_if(cars_.begin(), cars_.end(),
                                     [&](const Ref<TrafficCar>& r) { return r.get() == &car; }) -
                        cars_.begin());
-  if (newRound || car.path_.empty()) {
-    const Vec2 around = cameraKnown_ ? Flat(cameraPosition_) : Flat(rb->position());
-    int start = -1;
-    for (int tries = 0; tries < 32 && start < 0; ++tries) {
-      const int pick = random_.Below(network->laneCount());
-      if (glm::distance(network->lane(pick).a, around) < roundRadius) start = pick;
-    }
-    if (start < 0 || !network->BuildLoop(start, waypoints, roundRadius, random_, search_, loop_))
-      return false;
-    car.path_.Build(*network, loop_, pathTuning);
+  if ((newRound || car.path_.empty()) &&
+      !ChooseRound(cameraKnown_ ? Flat(cameraPosition_) : Flat(rb->position()), car.path_))
+    return false;
+  Spot spot;
+  if (!ChooseSpot(car.path_, outOfSight, self, spot)) return false;
+  rb->transform()->SetPositionAndRotation(spot.position, spot.rotation);
+  rb->SetVelocity(Vec3(0.0f));
+  rb->SetAngularVelocity(Vec3(0.0f));
+  Release(car);
+  car.index_ = car.lookHint_ = spot.index;
+  car.s_ = car.path_.points()[size_t(spot.index)].s;
+  car.mode_ = TrafficCar::Mode::Drive;
+  car.modeTime_ = car.still_ = car.blocked_ = 0.0f;
+  car.tries_ = 0;
+  car.waitingFor_ = -1;
+  if (size_t(self) < bodies_.size()) {
+    bodies_[self].position = Vec2(spot.position.x, spot.position.z);
+    bodies_[self].forward = spot.forward;
+    bodies_[self].speed = 0.0f;
   }
-  const std::vector<PathPoint>& pts = car.path_.points();
-  if (pts.empty()) return false;
-  for (int tries = 0; tries < 24; ++tries) {
-    const int k = random_.Below(int(pts.size()));
-    const Vec2 p = pts[k].p;
-    if (pts[k].limit < pathTuning.cruise) continue;
-    if (!Clear(p, kSpawnClear, self)) continue;
-    if (outOfSight && InSight(p)) continue;
-    const Vec2 q = pts[car.path_.Next(k)].p;
-    const Vec2 dir = FlatDirection(Vec3(q.x - p.x, 0.0f, q.y - p.y));
-    const int node = network->graph().NearestNode(Vec3(p.x, 0.0f, p.y));
-    const float y = (node >= 0 ? network->graph().node(node).y : 0.0f) + spawnLift;
-    rb->transform()->SetPositionAndRotation(Vec3(p.x, y, p.y),
-                                            LookRotation(Vec3(dir.x, 0.0f, dir.y)));
-    rb->SetVelocity(Vec3(0.0f));
-    rb->SetAngularVelocity(Vec3(0.0f));
-    Release(car);
-    car.index_ = car.lookHint_ = k;
-    car.s_ = pts[k].s;
-    car.mode_ = TrafficCar::Mode::Drive;
-    car.modeTime_ = car.still_ = car.blocked_ = 0.0f;
-    car.tries_ = 0;
-    car.waitingFor_ = -1;
-    if (size_t(self) < bodies_.size()) {
-      bodies_[self].position = p;
-      bodies_[self].forward = dir;
-      bodies_[self].speed = 0.0f;
-    }
-    return true;
-  }
-  return false;
+  return true;
 }
 
 void TrafficController::FixedUpdate() {
