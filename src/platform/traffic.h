@@ -53,7 +53,8 @@ class TrafficCar : public Component {
   int recoveries() const { return recoveries_; }  // back-offs and fresh starts so far
   int respawns() const { return respawns_; }      // fresh starts so far
   const TrafficPath& path() const { return path_; }
-  float distanceAlong() const { return s_; }  // m along its round
+  float distanceAlong() const { return s_; }      // m along its round
+  int heldCrossing() const { return crossing_; }  // the crossing node it may cross, -1 none
   TrafficController* controller() const { return controller_.get(); }
 
   void OnDestroy() override;

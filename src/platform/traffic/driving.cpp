@@ -25,22 +25,39 @@ float PathSpeedAhead(const TrafficPath& path, int index, float s, float range,
   float best = points[size_t(index)].limit;
   for (int k = path.Next(index), guard = 0; guard < int(points.size()); k = path.Next(k), ++guard) {
     const float d = path.Ahead(s, points[k].s);
+    if (d > 0.5f * path.length()) continue;  // still behind s (s may lie a little ahead)
     if (d > range) break;
     best = std::min(best, ApproachSpeed(points[k].limit, d, t.comfortBraking));
   }
   return best;
 }
 
-float SteerTowards(Vec2 position, Vec2 forward, Vec2 target, const DriverTuning& t) {
-  // Pure pursuit: the arc through the target point tangent to the heading has a curvature
-  // of 2 sin(a) / d, and a car of wheelbase L follows it at a wheel angle of atan(L k).
-  const Vec2 to = target - position;
-  const float d = glm::length(to);
-  if (d < 0.1f) return 0.0f;
-  const float sinA = glm::dot(to / d, RightOf(forward));
-  float angle = std::atan(t.wheelbase * 2.0f * sinA / d) * kRad2Deg;
-  if (glm::dot(to, forward) < 0.0f) angle = sinA >= 0.0f ? t.maxSteer : -t.maxSteer;
-  return std::clamp(angle / t.maxSteer, -1.0f, 1.0f);
+float SteerAlong(const TrafficPath& path, Vec2 position, Vec2 forward, float speed, int& hint,
+                 const DriverTuning& t) {
+  if (path.empty()) return 0.0f;
+  // Seen from the car's middle, not its front axle: a front axle held to the line lets the
+  // rear wheels cut the bend by most of a metre, onto the kerb of a tight corner.
+  const Vec2 front = position;
+  hint = path.Nearest(front, hint, 2, 6);
+  const float s = path.Project(front, hint);
+  auto unit = [](Vec2 v) {
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : Vec2(0.0f, 1.0f);
+  };
+  int k = hint;
+  const Vec2 on = path.At(s, k);
+  const Vec2 here = unit(path.At(s + 1.0f, k) - path.At(s - 1.0f, k));
+  // The bend a moment ahead (the wheels take that long to bring the car round): its
+  // curvature is the turn of the path's heading over 2 m.
+  const float preview = t.steerPreview * std::max(speed, 0.0f);
+  const Vec2 in = unit(path.At(s + preview, k) - path.At(s + preview - 1.0f, k));
+  const Vec2 out = unit(path.At(s + preview + 1.0f, k) - path.At(s + preview, k));
+  const float bend = std::atan2(TurnCross(in, out), glm::dot(in, out));  // radians per m
+  const float heading = std::atan2(TurnCross(forward, here), glm::dot(forward, here));
+  const float cross = glm::dot(on - front, RightOf(forward));  // m, + when the line is right
+  const float angle = std::atan(t.wheelbase * bend) + heading +
+                      std::atan(t.lineGain * cross / (1.0f + std::abs(speed)));
+  return std::clamp(angle * kRad2Deg / t.maxSteer, -1.0f, 1.0f);
 }
 
 TrafficDrive SpeedControl(float target, float speed, const DriverTuning& t) {
@@ -85,17 +102,24 @@ float GapAlongPath(const TrafficPath& path, int index, float s, const TrafficBod
   return kNone;
 }
 
-void CrossingBook::Reset(int nodes) {
+void CrossingBook::Reset(int nodes, Compatible compatible, const void* context) {
   entries_.assign(size_t(std::max(0, nodes)), Entry{});
+  compatible_ = compatible;
+  context_ = context;
 }
 
-bool CrossingBook::Ask(int node, int car, int laneIn, double now) {
+bool CrossingBook::Ask(int node, int car, int laneIn, int laneOut, double now, bool room) {
   Entry& e = entries_.at(node);
   if (e.waiting >= 0 && e.waiting != car && now - e.waitingAsked > 1.0) e.waiting = -1;
-  const bool myTurn = e.waiting < 0 || e.waiting == car;
-  if (myTurn && (e.holders == 0 || e.laneIn == laneIn)) {
-    if (e.holders == 0) e.laneIn = laneIn;
-    ++e.holders;
+  bool clear = room && (e.waiting < 0 || e.waiting == car) && e.count < kMaxHolders;
+  for (int i = 0; i < e.count && clear; ++i) {
+    const Holder& h = e.holders[i];
+    if (h.car == car) return true;
+    clear = h.laneIn == laneIn ||
+            (compatible_ && compatible_(context_, h.laneIn, h.laneOut, laneIn, laneOut));
+  }
+  if (clear) {
+    e.holders[e.count++] = {car, laneIn, laneOut};
     if (e.waiting == car) e.waiting = -1;
     return true;
   }
@@ -106,8 +130,11 @@ bool CrossingBook::Ask(int node, int car, int laneIn, double now) {
 
 void CrossingBook::Leave(int node, int car) {
   Entry& e = entries_.at(node);
-  if (e.holders > 0) --e.holders;
-  if (e.holders == 0) e.laneIn = -1;
+  for (int i = 0; i < e.count; ++i)
+    if (e.holders[i].car == car) {
+      e.holders[i] = e.holders[--e.count];
+      break;
+    }
   if (e.waiting == car) e.waiting = -1;
 }
 

@@ -12,21 +12,22 @@ namespace rs {
 class TrafficPath;
 
 struct DriverTuning {
-  float comfortBraking = 2.5f;  // m/s^2 a driver plans to brake with
+  float comfortBraking = 2.0f;  // m/s^2 a driver plans to brake with
   float stopGap = 2.5f;         // m kept, bumper to bumper, to what stands in front
   float headway = 1.2f;         // s kept behind what moves in front
   float halfLength = 2.2f;      // m, centre to bumper
   float halfWidth = 0.9f;       // m
   float wheelbase = 2.6f;       // m
   float maxSteer = 30.0f;       // degrees of wheel at a steering input of 1
-  float lookBase = 3.5f;        // m ahead the steering aims at standing still
-  float lookPerSpeed = 0.35f;   // m more per m/s
+  float lineGain = 2.0f;        // how hard the steering pulls back to the line (m/s per m)
+  float steerPreview = 0.25f;   // s ahead the steering takes its bend from
+  float speedPreview = 0.5f;    // s ahead the speed takes its limits from
   float scan = 45.0f;           // m of road looked along for what is in the way
   // The car's answer to its inputs (set from its mass, torques and wheels): m/s^2 of speed
   // gained per unit of throttle, and lost per unit of brake input while rolling forward.
   float motorAcceleration = 6.0f;
   float brakeDeceleration = 10.0f;
-  float speedGain = 1.2f;  // m/s^2 asked per m/s short of the target
+  float speedGain = 2.0f;  // m/s^2 asked per m/s short of the target
 };
 
 // What a driver asks of its car, in the car's own input terms.
@@ -44,8 +45,12 @@ float FollowSpeed(float gap, const DriverTuning& t);
 // before s), looking `range` m on.
 float PathSpeedAhead(const TrafficPath& path, int index, float s, float range,
                      const DriverTuning& t);
-// Steering input towards `target` from a car at `position` heading `forward` (unit, (x, z)).
-float SteerTowards(Vec2 position, Vec2 forward, Vec2 target, const DriverTuning& t);
+// Steering input that keeps a car (its middle at `position`, heading `forward`, at `speed`
+// m/s) on the path: the wheel angle the path's bend asks for, plus the heading's error, plus a
+// pull towards the line that weakens with speed. `hint` is a point index near the car,
+// updated.
+float SteerAlong(const TrafficPath& path, Vec2 position, Vec2 forward, float speed, int& hint,
+                 const DriverTuning& t);
 // Throttle, brake and handbrake that bring `speed` (m/s, negative backwards) to `target`.
 TrafficDrive SpeedControl(float target, float speed, const DriverTuning& t);
 
@@ -65,26 +70,38 @@ float DistanceTo(const TrafficBody& body, Vec2 p);
 float GapAlongPath(const TrafficPath& path, int index, float s, const TrafficBody& body,
                    float halfWidth, float range);
 
-// Who may go at each crossing: one movement (the lane it is entered by) at a time, any number
-// of cars of that movement behind each other, and the car that has waited longest next.
+// Who may go at each crossing: movements (a lane in and a lane out) whose ways through the
+// box keep clear of each other go together, any number of cars of one movement behind each
+// other, and the car that has waited longest next.
 class CrossingBook {
  public:
-  void Reset(int nodes);
-  // Whether `car`, coming by lane `laneIn`, may enter `node` now (`now` in s); a car let in
-  // holds it until it leaves. A car turned away is the next one let in once the crossing is
-  // free, unless one waits already; a waiting car that stops asking for a second loses its turn.
-  bool Ask(int node, int car, int laneIn, double now);
+  static constexpr int kMaxHolders = 6;
+  // Whether two movements through a crossing may go at once.
+  using Compatible = bool (*)(const void* context, int inA, int outA, int inB, int outB);
+
+  void Reset(int nodes, Compatible compatible = nullptr, const void* context = nullptr);
+  // Whether `car`, going from lane `laneIn` to `laneOut`, may enter `node` now (`now` in s); a
+  // car let in holds it until it leaves. A car turned away is the next one let in once what
+  // holds the crossing lets it, unless one waits already; a waiting car that stops asking for
+  // a second loses its turn. A car that has no room beyond the crossing (`room` false) is never
+  // let in, but it keeps its place as the next one, so a stream of others cannot shut it out.
+  bool Ask(int node, int car, int laneIn, int laneOut, double now, bool room = true);
   void Leave(int node, int car);
-  int holders(int node) const { return entries_.at(node).holders; }
+  int holders(int node) const { return entries_.at(node).count; }
 
  private:
+  struct Holder {
+    int car, laneIn, laneOut;
+  };
   struct Entry {
-    int holders = 0;
-    int laneIn = -1;
+    Holder holders[kMaxHolders];
+    int count = 0;
     int waiting = -1;  // the car turned away first, -1 for none
     double waitingAsked = 0.0;
   };
   std::vector<Entry> entries_;
+  Compatible compatible_ = nullptr;
+  const void* context_ = nullptr;
 };
 
 // Whether a car may join a roundabout's ring at `entryAngle` (radians about the centre): no

@@ -97,6 +97,36 @@ float LaneNetwork::widthOf(int edge) const {
   return size_t(edge) < roads_.edgeWidth.size() ? roads_.edgeWidth[edge] : 10.0f;
 }
 
+bool LaneNetwork::Compatible(int inA, int outA, int inB, int outB, float clearance) const {
+  if (outA == outB) return false;
+  if (inA == inB) return true;  // one behind the other
+  constexpr int kSteps = 8;
+  // Each way through the box as a curve from the box's edge on the lane in, bent towards where
+  // the two lanes' lines meet, to the box's edge on the lane out.
+  auto way = [&](int in, int out, Vec2* pts) {
+    const Lane& a = lanes_.at(in);
+    const Lane& b = lanes_.at(out);
+    float widest = 0.0f;
+    for (int e : graph().edgesAt(a.to)) widest = std::max(widest, widthOf(e));
+    const float box = 0.5f * widest + 0.5f;
+    const Vec2 p0 = a.b - a.dir * box, p2 = b.a + b.dir * box;
+    Vec2 c = 0.5f * (a.b + b.a);
+    const float d = Cross(a.dir, b.dir);
+    if (std::abs(d) > 0.02f) c = a.a + a.dir * (Cross(b.a - a.a, b.dir) / d);
+    for (int i = 0; i <= kSteps; ++i) {
+      const float t = float(i) / kSteps, u = 1.0f - t;
+      pts[i] = u * u * p0 + 2.0f * u * t * c + t * t * p2;
+    }
+  };
+  Vec2 wa[kSteps + 1], wb[kSteps + 1];
+  way(inA, outA, wa);
+  way(inB, outB, wb);
+  for (const Vec2& p : wa)
+    for (const Vec2& q : wb)
+      if (glm::distance(p, q) < clearance) return false;
+  return true;
+}
+
 int LaneNetwork::NearestLane(Vec2 p, Vec2 heading) const {
   int best = -1;
   float bestScore = std::numeric_limits<float>::infinity();

@@ -82,6 +82,10 @@ class LaneNetwork {
   int ringOf(int node) const { return ringOfNode_.at(node); }
   float widthOf(int edge) const;
 
+  // Whether two movements through one crossing (each a lane in and the lane out it takes)
+  // may go at once: they leave by different lanes and their ways through the box stay
+  // `clearance` m apart.
+  bool Compatible(int inA, int outA, int inB, int outB, float clearance = 2.4f) const;
   // The lane nearest a point whose direction agrees best with the heading (a unit (x, z),
   // or zero to take any); -1 for an empty network.
   int NearestLane(Vec2 p, Vec2 heading) const;

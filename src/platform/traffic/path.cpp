@@ -143,8 +143,9 @@ void TrafficPath::Build(const LaneNetwork& network, const std::vector<int>& loop
       span.id = node;
       span.entry = points_[first].s;
       span.exit = span.entry + Ahead(points_[first].s, points_[last].s);
-      // Slow in the box and for the last few metres before it.
-      for (int k = walk(first, -1, [&](Vec2 p) { return glm::distance(p, at) <= box + 6.0f; });;
+      // Slow in the box and for the last stretch before it, slow enough to stop at its edge
+      // when the crossing is taken.
+      for (int k = walk(first, -1, [&](Vec2 p) { return glm::distance(p, at) <= box + 14.0f; });;
            k = Next(k)) {
         points_[k].limit = std::min(points_[k].limit, tuning.crossingSpeed);
         if (k == last) break;
@@ -179,7 +180,10 @@ Vec2 TrafficPath::At(float s, int& hint) const {
   if (count == 0) return Vec2(0.0f);
   s = Wrap(s);
   int k = std::clamp(hint, 0, count - 1);
-  if (points_[k].s > s) k = 0;
+  // s may have come round past the round's end, or back before its start.
+  if (points_[k].s > s + 0.5f * length_) k = 0;
+  if (s > points_[k].s + 0.5f * length_) k = count - 1;
+  while (k > 0 && points_[k].s > s) --k;
   for (int guard = 0; guard < count; ++guard) {
     const int j = k + 1;
     const float end = j < count ? points_[j].s : length_;

@@ -59,7 +59,7 @@ class TrafficPath {
   float Wrap(float s) const;
   // Metres from a to b going forward round the loop, in [0, length).
   float Ahead(float a, float b) const { return Wrap(b - a); }
-  // The point at s; `hint` is an index at or before it, updated.
+  // The point at s; `hint` is an index near it (best at or just before it), updated.
   Vec2 At(float s, int& hint) const;
   // The point index nearest p within `back` points behind and `ahead` points in front of hint.
   int Nearest(Vec2 p, int hint, int back, int ahead) const;

@@ -23,6 +23,7 @@ constexpr int kTriesBeforeRespawn = 3;      // back-offs in a row before startin
 constexpr float kDeadlockLimit = 8.0f;      // s waiting on other traffic before starting afresh
 constexpr float kStuckReport = 3.0f;        // s standing that counts a car as stuck
 constexpr float kOffPath = 6.0f;            // m from its round that sends a car to find its lane
+constexpr float kHardBraking = 6.0f;        // m/s^2: a stop that needs more than this is not tried
 constexpr float kSpawnClear = 14.0f;        // m kept clear round a car put down
 constexpr float kFarFromCamera = 650.0f;    // m beyond which a car is brought back nearer
 constexpr float kLongStandInSight = 20.0f;  // s after which a stuck car in sight starts afresh
@@ -79,7 +80,12 @@ void TrafficController::Start() {
     Log::Warning("The traffic has no roads to drive on: it stays empty.");
     return;
   }
-  crossings_.Reset(network->graph().nodeCount());
+  crossings_.Reset(
+      network->graph().nodeCount(),
+      [](const void* net, int inA, int outA, int inB, int outB) {
+        return static_cast<const LaneNetwork*>(net)->Compatible(inA, outA, inB, outB);
+      },
+      network.get());
   if (!spawnCar) {
     Log::Warning("The traffic has no way to make its cars: it stays empty.");
     return;
@@ -136,8 +142,10 @@ void TrafficController::Gather() {
     b.position = Vec2(1e9f);  // a car without a body is nowhere
     if (TrafficCar* c = cars_[i].get())
       if (RigidBody* rb = c->body_.get()) {
-        const Vec3 f = rb->rotation() * kForward;
-        b.position = Flat(rb->position());
+        // The transform, not the body: it is where a car just made or put down stands.
+        const Transform* t = c->transform();
+        const Vec3 f = t->forward();
+        b.position = Flat(t->position());
         b.forward = FlatDirection(f);
         b.speed = glm::dot(rb->velocity(), f);
       }
@@ -268,8 +276,9 @@ void TrafficController::DriveCar(TrafficCar& car, int self, float dt) {
   if (!rb || car.path_.empty()) return;
   const DriverTuning& t = driverTuning;
   const TrafficPath& path = car.path_;
-  const Vec3 fwd3 = rb->rotation() * kForward;
-  const Vec2 pos = Flat(rb->position());
+  const Transform* tr = car.transform();
+  const Vec3 fwd3 = tr->forward();
+  const Vec2 pos = Flat(tr->position());
   const Vec2 fwd = FlatDirection(fwd3);
   const float v = glm::dot(rb->velocity(), fwd3);
   const bool moving = std::abs(v) > kMoving;
@@ -297,28 +306,35 @@ void TrafficController::DriveCar(TrafficCar& car, int self, float dt) {
     car.lookHint_ = car.index_;
   }
 
-  const bool flipped = (rb->rotation() * kUp).y < 0.4f;
+  const bool flipped = tr->up().y < 0.4f;
   const bool far = cameraKnown_ && glm::distance(pos, Flat(cameraPosition_)) > kFarFromCamera;
   if (car.mode_ != TrafficCar::Mode::Respawn && (flipped || (far && !InSight(pos)))) {
     car.mode_ = TrafficCar::Mode::Respawn;
     car.modeTime_ = 0.0f;
   }
 
+  // A car to start afresh does so the moment it is out of sight (or has stood in sight too
+  // long); until then it drives on as well as it can, and one that gets going again after a
+  // long wait thinks better of it.
   if (car.mode_ == TrafficCar::Mode::Respawn) {
-    car.drive = TrafficDrive{0.0f, 0.0f, 1.0f};
-    car.still_ += dt;
     const bool mayVanish = !InSight(pos) || car.still_ > kLongStandInSight;
     if (mayVanish && PlaceCar(car, true, far)) {
       ++car.recoveries_;
       ++car.respawns_;
+      car.drive = TrafficDrive{0.0f, 0.0f, 1.0f};
+      return;
     }
-    return;
+    if (flipped) {
+      car.drive = TrafficDrive{0.0f, 0.0f, 1.0f};
+      car.still_ += dt;
+      return;
+    }
+    if (v > 2.0f && !far) car.mode_ = TrafficCar::Mode::Drive;
   }
 
-  const float ld = std::clamp(t.lookBase + t.lookPerSpeed * std::abs(v), 4.0f, 12.0f);
   if (path.Ahead(path.points()[size_t(car.lookHint_)].s, car.s_) > 0.5f * path.length())
     car.lookHint_ = car.index_;
-  const float steer = SteerTowards(pos, fwd, path.At(car.s_ + ld, car.lookHint_), t);
+  const float steer = SteerAlong(path, pos, fwd, v, car.lookHint_, t);
 
   if (car.mode_ == TrafficCar::Mode::Reverse) {
     car.drive = TrafficDrive{-0.6f, -steer, 0.0f};
@@ -334,7 +350,9 @@ void TrafficController::DriveCar(TrafficCar& car, int self, float dt) {
   // How fast the road, what is in front, and the crossings and roundabouts ahead allow.
   const float braking = t.comfortBraking;
   const float range = std::max(20.0f, v * v / (2.0f * braking) + 15.0f);
-  float target = PathSpeedAhead(path, car.index_, car.s_, range, t);
+  // Limits are taken from a moment ahead, so the brakes have built up by the time they bite.
+  float target =
+      PathSpeedAhead(path, car.index_, car.s_ + t.speedPreview * std::max(v, 0.0f), range, t);
   const float pathTarget = target;
   float gapTraffic = 1e9f, gapPlayer = 1e9f;
   for (const TrafficBody& b : bodies_) {
@@ -351,37 +369,50 @@ void TrafficController::DriveCar(TrafficCar& car, int self, float dt) {
   target = std::min({target, followTraffic, followPlayer});
   float ruleTarget = 1e9f;
 
-  // A held crossing is let go once the whole car is past its far side.
+  // Crossings and roundabout entries ahead. A car turned away stops with its front short of
+  // the box, unless it is already too fast to (braking hard, it would end over a metre in),
+  // when it goes on through; a held crossing is let go once the whole car is past its far
+  // side.
+  auto tooLateToStop = [&](float room) { return v * v / (2.0f * kHardBraking) > room + 1.5f; };
   for (const PathSpan& span : path.spans()) {
     const float len = span.exit - span.entry;
     const float past = path.Ahead(span.entry, car.s_);  // m the centre is past the entry
     const bool inside = past <= len + t.halfLength && past < 0.5f * path.length();
     const float toEntry = path.Ahead(car.s_, span.entry) - t.halfLength;  // front to entry
+    const float stopAt = inside ? -t.halfLength - past : toEntry - 0.5f;  // m to stand at
+    if (inside && past > 0.5f) continue;  // its middle is in: on through
     if (span.kind == PathSpan::Kind::Crossing) {
-      if (car.crossing_ == span.id && car.crossingAt_ == span.entry) {
-        if (!inside && past < 0.5f * path.length()) Release(car);  // it is through
-        continue;
-      }
-      if (inside || toEntry < 0.5f) continue;  // committed: drive on through
-      const float ask = v * v / (2.0f * braking) + 8.0f;
-      if (toEntry > ask) continue;
-      // Enter only with room for the whole car beyond the far side.
+      if (car.crossing_ == span.id && car.crossingAt_ == span.entry) continue;
+      if (!inside && toEntry > v * v / (2.0f * braking) + 8.0f) continue;  // not yet
+      // Only the first car of its lane asks (one behind it waits its turn behind it), and it
+      // enters only with room for the whole car beyond the far side.
+      const bool first = gapTraffic > toEntry + 1.0f;
       const bool room = gapTraffic > len + toEntry + 2.0f * t.halfLength + t.stopGap;
-      if (car.crossing_ < 0 && room &&
-          crossings_.Ask(span.id, car.id_, span.laneIn, Time::fixedTime)) {
+      if (first && car.crossing_ < 0 &&
+          crossings_.Ask(span.id, car.id_, span.laneIn, span.laneOut, Time::fixedTime, room)) {
         car.crossing_ = span.id;
         car.crossingAt_ = span.entry;
         continue;
       }
-      ruleTarget = std::min(ruleTarget, ApproachSpeed(0.0f, toEntry - 0.8f, 1.5f * braking));
     } else {
-      if (inside || toEntry < 0.3f || toEntry > 14.0f) continue;
+      if (!inside && toEntry > 14.0f) continue;
       const TrafficRoads::Ring& r = network->roads().rings.at(span.id);
-      if (!RingClear(r.center, r.islandRadius, r.outerRadius, span.ringAngle, bodies_.data(),
-                     int(bodies_.size()), self, 14.0f + 1.5f * std::max(v, 0.0f), 6.0f))
-        ruleTarget = std::min(ruleTarget, ApproachSpeed(0.0f, toEntry - 0.5f, 1.5f * braking));
+      if (RingClear(r.center, r.islandRadius, r.outerRadius, span.ringAngle, bodies_.data(),
+                    int(bodies_.size()), self, 14.0f + 1.5f * std::max(v, 0.0f), 6.0f))
+        continue;
     }
+    if (tooLateToStop(stopAt)) continue;
+    ruleTarget = std::min(ruleTarget, ApproachSpeed(0.0f, stopAt, braking));
   }
+  // The crossing held is let go once the whole car is through it.
+  if (car.crossing_ >= 0)
+    for (const PathSpan& span : path.spans())
+      if (span.id == car.crossing_ && span.entry == car.crossingAt_) {
+        const float past = path.Ahead(span.entry, car.s_);
+        if (past > span.exit - span.entry + t.halfLength && past < 0.5f * path.length())
+          Release(car);
+        break;
+      }
   if (ruleTarget < 1e8f) target = std::min(target, ruleTarget);
 
   car.drive = SpeedControl(target, v, t);
@@ -410,7 +441,8 @@ void TrafficController::DriveCar(TrafficCar& car, int self, float dt) {
       ++car.recoveries_;
     }
     Release(car);
-  } else if (car.waitingFor_ == 0 && car.still_ > kDeadlockLimit) {
+  } else if (car.waitingFor_ == 0 && car.still_ > kDeadlockLimit &&
+             car.mode_ == TrafficCar::Mode::Drive) {
     // Waiting on traffic that does not move either: start afresh elsewhere.
     car.mode_ = TrafficCar::Mode::Respawn;
     car.modeTime_ = 0.0f;

@@ -36,21 +36,53 @@ TEST(DrivingRules, SpeedsForStopsAndGaps) {
   struct Case {
     float gap, speed;
   } cases[] = {
-      {1.0f, 0.0f},   // closer than the stop gap: stand
-      {2.5f, 0.0f},   // at it: stand
-      {4.9f, 2.0f},   // 2.4 m of room over a 1.2 s headway
-      {52.5f, 15.8f}  // 50 m of room: braking at 2.5 m/s^2 from 15.8 m/s stops in it
+      {1.0f, 0.0f},    // closer than the stop gap: stand
+      {2.5f, 0.0f},    // at it: stand
+      {4.9f, 2.0f},    // 2.4 m of room over a 1.2 s headway
+      {52.5f, 14.14f}  // 50 m of room: braking at 2 m/s^2 from 14.1 m/s stops in it
   };
   for (const Case& c : cases) EXPECT_NEAR(FollowSpeed(c.gap, t), c.speed, 0.05f) << c.gap;
 }
 
-TEST(DrivingRules, SteeringTurnsTowardsTheTarget) {
-  const DriverTuning t;
-  const Vec2 at(0.0f), north(0.0f, 1.0f);
-  EXPECT_NEAR(SteerTowards(at, north, Vec2(0.0f, 10.0f), t), 0.0f, 1e-5f);
-  EXPECT_GT(SteerTowards(at, north, Vec2(2.0f, 10.0f), t), 0.0f);  // +x is right of +z
-  EXPECT_LT(SteerTowards(at, north, Vec2(-2.0f, 10.0f), t), 0.0f);
-  EXPECT_EQ(SteerTowards(at, north, Vec2(1.0f, -10.0f), t), 1.0f);  // behind: full lock
+TEST(DrivingRules, SteeringAlongAPathHoldsTheLineThroughABend) {
+  auto net = Square();
+  TrafficRandom random(1);
+  LaneNetwork::Search search;
+  std::vector<int> loop;
+  ASSERT_TRUE(net->BuildLoop(net->NearestLane(Vec2(25.0f, -2.5f), Vec2(1.0f, 0.0f)), 2, 500.0f,
+                             random, search, loop));
+  TrafficPath path;
+  path.Build(*net, loop, PathTuning{});
+  DriverTuning t;
+  t.wheelbase = 3.0f;
+  // The corner at (100, 0) seen from outside: an 8 m arc left about (94.5, 5.5) from
+  // (94.5, -2.5) to (102.5, 5.5). A car on it, heading along it.
+  const Vec2 centre(94.5f, 5.5f);
+  struct Case {
+    float degrees;  // where the car is, round the arc from its start
+    float offset;   // m outside the line
+    float expect;   // steering input
+  } cases[] = {
+      // On the line: the bend's own wheel angle, atan(3 / 8) = 20.6 degrees of 30, to the left.
+      {45.0f, 0.0f, -20.56f / 30.0f},
+      // Outside the line: more to the left; inside: less.
+      {45.0f, 0.5f, -1.0f},
+      {45.0f, -0.5f, -0.25f},
+  };
+  for (const Case& c : cases) {
+    const float a = (-90.0f + c.degrees) * kDeg2Rad;
+    const Vec2 radial(std::cos(a), std::sin(a));
+    const Vec2 at = centre + radial * (8.0f + c.offset);
+    const Vec2 forward(-radial.y, radial.x);  // anticlockwise
+    int hint = path.Nearest(at);
+    const float steer = SteerAlong(path, at, forward, 4.0f, hint, t);
+    if (c.offset == 0.0f)
+      EXPECT_NEAR(steer, c.expect, 0.08f) << c.degrees;
+    else if (c.offset > 0.0f)
+      EXPECT_LT(steer, cases[0].expect - 0.1f);
+    else
+      EXPECT_GT(steer, cases[0].expect + 0.1f);
+  }
 }
 
 TEST(DrivingRules, SpeedControlNeverReversesACarMeantToStop) {
@@ -81,25 +113,33 @@ TEST(DrivingRules, CrossingLetsOneMovementAtATimeAndTheLongestWaiterNext) {
   CrossingBook book;
   book.Reset(4);
   const int north = 10, east = 11;
-  EXPECT_TRUE(book.Ask(2, 1, north, 0.0));   // car 1 from the south, heading north
-  EXPECT_TRUE(book.Ask(2, 2, north, 0.1));   // car 2 behind it, the same way
-  EXPECT_FALSE(book.Ask(2, 3, east, 0.2));   // car 3 across them waits
-  EXPECT_FALSE(book.Ask(2, 4, north, 0.3));  // and now car 4 behind car 2 waits its turn too
+  EXPECT_TRUE(book.Ask(2, 1, north, north, 0.0));   // car 1 from the south, heading north
+  EXPECT_TRUE(book.Ask(2, 2, north, north, 0.1));   // car 2 behind it, the same way
+  EXPECT_FALSE(book.Ask(2, 3, east, east, 0.2));    // car 3 across them waits
+  EXPECT_FALSE(book.Ask(2, 4, north, north, 0.3));  // and now car 4 behind car 2 waits its turn too
   book.Leave(2, 1);
-  EXPECT_FALSE(book.Ask(2, 3, east, 0.4));  // car 2 still in it
+  EXPECT_FALSE(book.Ask(2, 3, east, east, 0.4));  // car 2 still in it
   book.Leave(2, 2);
-  EXPECT_TRUE(book.Ask(2, 3, east, 0.5));
-  EXPECT_FALSE(book.Ask(2, 4, north, 0.6));
+  EXPECT_TRUE(book.Ask(2, 3, east, east, 0.5));
+  EXPECT_FALSE(book.Ask(2, 4, north, north, 0.6));
   book.Leave(2, 3);
-  EXPECT_TRUE(book.Ask(2, 4, north, 0.7));
+  EXPECT_TRUE(book.Ask(2, 4, north, north, 0.7));
   book.Leave(2, 4);
   EXPECT_EQ(book.holders(2), 0);
   // A waiting car that went away (respawned, removed) loses its turn after a second.
-  EXPECT_TRUE(book.Ask(1, 5, north, 1.0));
-  EXPECT_FALSE(book.Ask(1, 6, east, 1.0));
+  EXPECT_TRUE(book.Ask(1, 5, north, north, 1.0));
+  EXPECT_FALSE(book.Ask(1, 6, east, east, 1.0));
   book.Leave(1, 5);
-  EXPECT_FALSE(book.Ask(1, 7, north, 1.5));
-  EXPECT_TRUE(book.Ask(1, 7, north, 2.1));
+  EXPECT_FALSE(book.Ask(1, 7, north, north, 1.5));
+  EXPECT_TRUE(book.Ask(1, 7, north, north, 2.1));
+  book.Leave(1, 7);
+  // A car with no room beyond keeps its turn: the stream it waits across cannot go on.
+  EXPECT_TRUE(book.Ask(3, 8, east, east, 3.0));
+  EXPECT_FALSE(book.Ask(3, 9, north, north, 3.0, false));
+  book.Leave(3, 8);
+  EXPECT_FALSE(book.Ask(3, 10, east, east, 3.1));
+  EXPECT_FALSE(book.Ask(3, 9, north, north, 3.2, false));
+  EXPECT_TRUE(book.Ask(3, 9, north, north, 3.3, true));
 }
 
 TEST(DrivingRules, RingGivesWayToCarsComingRound) {

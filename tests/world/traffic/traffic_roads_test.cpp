@@ -127,5 +127,32 @@ TEST_F(TownLanesTest, BendsAndCrossingsAreTakenSlowly) {
   EXPECT_TRUE(crossingFound);
 }
 
+TEST_F(TownLanesTest, MovementsThatKeepClearOfEachOtherShareACrossing) {
+  // The crossing of two 10 m streets at (120, -90), its lanes in and out by compass point.
+  auto lane = [&](float x, float z, float dx, float dz) {
+    return lanes.NearestLane(Vec2(x, z), Vec2(dx, dz));
+  };
+  const int fromS = lane(122.5f, -100.0f, 0, 1), fromN = lane(117.5f, -80.0f, 0, -1);
+  const int fromW = lane(110.0f, -92.5f, 1, 0), fromE = lane(130.0f, -87.5f, -1, 0);
+  const int toN = lane(122.5f, -80.0f, 0, 1), toS = lane(117.5f, -100.0f, 0, -1);
+  const int toE = lane(130.0f, -92.5f, 1, 0), toW = lane(110.0f, -87.5f, -1, 0);
+  struct Case {
+    int inA, outA, inB, outB;
+    bool together;
+    const char* what;
+  } cases[] = {
+      {fromS, toN, fromN, toS, true, "both straight on, opposite ways"},
+      {fromS, toE, fromN, toW, true, "both turning right, opposite ways"},
+      {fromS, toE, fromE, toW, true, "a right turn and the straight beyond it"},
+      {fromS, toN, fromW, toE, false, "straight across each other"},
+      {fromS, toE, fromW, toE, false, "a right turn into the lane a straight one takes"},
+      {fromS, toW, fromN, toS, false, "a left turn across the oncoming straight"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lanes.Compatible(c.inA, c.outA, c.inB, c.outB), c.together) << c.what;
+    EXPECT_EQ(lanes.Compatible(c.inB, c.outB, c.inA, c.outA), c.together) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace rs
