@@ -28,6 +28,8 @@ void LoadBikeModifications(GameObject* bike, int index);  // world/prefabs/flow
 void AddBikes(Scene& scene);  // world/prefabs/bike
 // The car templates and the player's car on car slot 0.
 void AddCars(Scene& scene);  // world/prefabs/car
+// The town's AI traffic (after the bikes, cars and rider, whose marks it stops for).
+void AddTraffic(Scene& scene);  // world/traffic
 // The trailer, parked unhitched on its spawn slot.
 void AddTrailer(Scene& scene);  // world/prefabs/trailer
 // The play scene's menus: pause with the settings panel inside it, the garage, the drone offer and

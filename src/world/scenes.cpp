@@ -31,6 +31,7 @@ void BuildGame(Scene& scene) {
   AddPhone(scene);
   AddWorkshop(scene);
   AddGameMenus(scene);
+  AddTraffic(scene);
 }
 
 }  // namespace
