@@ -59,6 +59,7 @@ class TrafficScenario : public testing_game::GameSessionTest {
  protected:
   bool StartSeated() const override { return false; }
   void Configure(Options& o) override { o.seconds = 3600.0; }
+  int TrafficCars() const override { return TrafficController::kDefaultCars; }
   TrafficController* Controller() {
     return Scene::Active()->FindObjectOfType<TrafficController>(true);
   }

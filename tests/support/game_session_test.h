@@ -12,6 +12,8 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "platform/engine_state.h"
+#include "platform/store.h"
+#include "platform/traffic.h"
 #include "support/seat_rider.h"
 #include "support/temp_dir_test.h"
 
@@ -24,6 +26,14 @@ class GameSessionTest : public testing_support::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     EngineState::ResetAll();  // as a freshly started game, whatever ran before in this process
+    // The town's traffic only where a test asks for it: the scenarios of everything else run
+    // on quiet streets, as they were written.
+    {
+      std::filesystem::create_directories(dir_ / "data");
+      auto store = KeyValueStore::Open((dir_ / "data" / "save.db").string());
+      store->SetInt(TrafficController::kCountKey, TrafficCars());
+      store->Save();
+    }
     Options o;
     o.headless = true;
     o.scene = "Game";
@@ -46,6 +56,8 @@ class GameSessionTest : public testing_support::TempDirTest {
   // Whether the rider sits on the bike beside it from the first frame (the scene itself starts
   // with the rider on foot).
   virtual bool StartSeated() const { return true; }
+  // How many traffic cars the town has (the game's own default is twelve).
+  virtual int TrafficCars() const { return 0; }
   // Called after every frame a test runs.
   virtual void AfterStep() {}
 
