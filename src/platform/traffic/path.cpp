@@ -169,6 +169,13 @@ void TrafficPath::Build(const LaneNetwork& network, const std::vector<int>& loop
             [](const PathSpan& a, const PathSpan& b) { return a.entry < b.entry; });
 }
 
+void TrafficPath::Reserve(int points, int lanes) {
+  points_.reserve(size_t(points));
+  spans_.reserve(size_t(lanes));
+  lanes_.reserve(size_t(lanes));
+  corners_.reserve(size_t(lanes));
+}
+
 float TrafficPath::Wrap(float s) const {
   if (length_ <= 0.0f) return 0.0f;
   s = std::fmod(s, length_);

@@ -49,6 +49,10 @@ class TrafficPath {
   // first).
   void Build(const LaneNetwork& network, const std::vector<int>& loop, const PathTuning& tuning);
 
+  // Room for a round of up to `points` points and `lanes` lanes, so that building one again
+  // (a car starting afresh) allocates nothing.
+  void Reserve(int points, int lanes);
+
   bool empty() const { return points_.size() < 2; }
   float length() const { return length_; }
   const std::vector<PathPoint>& points() const { return points_; }

@@ -16,13 +16,16 @@ namespace rs {
 
 namespace {
 
-constexpr float kMoving = 0.5f;             // m/s: slower than this a car stands
-constexpr float kBlockedLimit = 3.0f;       // s standing while wanting to go before backing off
-constexpr float kReverseTime = 1.5f;        // s backing off
-constexpr int kTriesBeforeRespawn = 3;      // back-offs in a row before starting afresh
-constexpr float kDeadlockLimit = 8.0f;      // s waiting on other traffic before starting afresh
-constexpr float kStuckReport = 3.0f;        // s standing that counts a car as stuck
-constexpr float kOffPath = 6.0f;            // m from its round that sends a car to find its lane
+constexpr float kMoving = 0.5f;         // m/s: slower than this a car stands
+constexpr float kBlockedLimit = 3.0f;   // s standing while wanting to go before backing off
+constexpr float kReverseTime = 1.5f;    // s backing off
+constexpr int kTriesBeforeRespawn = 3;  // back-offs in a row before starting afresh
+constexpr float kDeadlockLimit = 8.0f;  // s waiting on other traffic before starting afresh
+constexpr float kStuckReport = 3.0f;    // s standing that counts a car as stuck
+constexpr float kOffPath = 6.0f;        // m from its round that sends a car to find its lane
+// Room kept in every car's round (the rounds within roundRadius of the town come to 1,600
+// points and 110 lanes at most).
+constexpr int kRoundPoints = 3072, kRoundLanes = 256;
 constexpr float kHardBraking = 6.0f;        // m/s^2: a stop that needs more than this is not tried
 constexpr float kSpawnClear = 14.0f;        // m kept clear round a car put down
 constexpr float kFarFromCamera = 650.0f;    // m beyond which a car is brought back nearer
@@ -200,6 +203,7 @@ void TrafficController::Spawn(bool outOfSight) {
   if (!scene) return;
   // Choose where first, then make the car there.
   TrafficPath path;
+  path.Reserve(kRoundPoints, kRoundLanes);
   Spot spot;
   const int self = int(cars_.size());
   if (!ChooseRound(cameraKnown_ ? Flat(cameraPosition_) : Vec2(0.0f), path) ||
