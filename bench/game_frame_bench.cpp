@@ -35,6 +35,7 @@
 #include "platform/ui.h"
 
 #include "support/counting_malloc.h"
+#include "support/quiet_stdout.h"
 
 namespace {
 
@@ -48,23 +49,6 @@ constexpr const char* kRideScript =
     "0.5 tap engineButton\n"
     "2.0 press forward\n"
     "20.0 release forward\n";
-
-// The demo's reporter prints a line a second; the benchmark's table is easier to read
-// without them.
-struct QuietStdout {
-  int saved = dup(1);
-  QuietStdout() {
-    std::fflush(stdout);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
 
 // A session of the Game scene in a temporary folder, the save already holding money.
 struct BenchSession {

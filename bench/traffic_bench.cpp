@@ -33,6 +33,7 @@
 #include "world/game_scene.h"
 
 #include "support/counting_new.h"
+#include "support/quiet_stdout.h"
 
 namespace {
 
@@ -129,22 +130,6 @@ BENCHMARK(BM_TrafficStep)
     ->Iterations(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-
-// The demo's reporter and the session print lines; the benchmark's table reads better without.
-struct QuietStdout {
-  int saved = dup(1);
-  QuietStdout() {
-    std::fflush(stdout);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
 
 void BM_GameFrame(benchmark::State& state) {
   constexpr float kFrame = 1.0f / 60.0f;
