@@ -216,7 +216,7 @@ void ThirdPersonController::EnterCar() {
   mobileController->enterCarButton->SetActive(false);
   mobileController->ToggleButtonsActive(false, true);
   mobileController->carController = carIn.get();
-  mobileController->carInputs = &carIn->inputs;
+  mobileController->carInputs = {&carIn->inputs, carIn.get()};
 }
 
 Routine ThirdPersonController::EnterCarEnum() {

@@ -41,8 +41,9 @@ class MobileController : public Component {
   // Its axes are written only while its `seated` says the rider sits on the bike.
   MemberRef<BikeInputs> bikeInputs;
   Ref<VehicleController> carController;  ///< Car being driven; set and cleared by the rider
-  // Where the car's inputs go while a car is driven (the car points it at its own record).
-  CarInputs* carInputs = nullptr;
+  // Where the car's inputs go while a car is driven: the driven car's own record, set and
+  // cleared with carController. It reads as empty once the car is gone.
+  MemberRef<CarInputs> carInputs;
 
   Ref<MobileButtonHandler> forward, backward, left, right, wheelie, Cluth, handbrake, burnout;
   Ref<Joystick> analog;  ///< Main joystick, -1..1 on both axes

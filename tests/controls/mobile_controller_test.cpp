@@ -212,7 +212,7 @@ TEST_F(ControlsFixture, BurnoutNeedsSpeedAboveOne) {
 TEST_F(ControlsFixture, CarInputsGoWhereTheCarPointsAndShowItsButtons) {
   Build();
   CarInputs car;
-  c->carInputs = &car;
+  c->carInputs = MemberRef<CarInputs>::Unowned(&car);
   c->IsOnArrows = true;
   c->forward->OnPointerDown();
   c->handbrake->OnPointerDown();

@@ -148,7 +148,7 @@ TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   EXPECT_LT(glm::length(Rider().transform()->position() - ExitPoint()), 0.1f);
   EXPECT_TRUE(Rider().cc->enabled());
   EXPECT_EQ(MobileController::instance->carController.get(), nullptr);
-  EXPECT_EQ(MobileController::instance->carInputs, nullptr);
+  EXPECT_EQ(MobileController::instance->carInputs.get(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "catalogue/car_catalogue.h"
 #include "character/vehicle_controller.h"
+#include "controls/mobile_controller.h"
 #include "platform/frame.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -285,6 +286,24 @@ TEST_F(CarWorld, AnAICarDrivesOnItsRecordAndLeavesNothingBehindWhenRemoved) {
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);  // the ground: no body is left in the world
   EXPECT_TRUE(scene().FindObjectsOfType<WheelCollider>().empty());
   EXPECT_EQ(SpawnCar(scene(), 99, SpawnSlot{}, true), nullptr);
+}
+
+// The touch controls write the driven car's record; when that car is destroyed (by whatever
+// means) the controls' reference to it reads as empty instead of pointing into freed memory.
+TEST_F(CarWorld, TheControlsLetGoOfADrivenCarThatIsDestroyed) {
+  auto* controls = scene().CreateGameObject("Controls")->AddComponent<MobileController>();
+  CarTemplates(scene());
+  GameObject* obj = SpawnCar(scene(), 0, SpawnSlot{Vec3(0.0f, 0.6f, 0.0f), Vec3(0.0f)});
+  auto* car = obj->GetComponent<VehicleController>();
+  controls->carController = car;
+  controls->carInputs = {&car->inputs, car};
+  car->inputs.accelerationInput = 2.0f;
+  Frames(0.1f);
+  EXPECT_EQ(car->inputs.accelerationInput, 0.0f);  // no button held: the controls wrote it
+  Destroy(obj);
+  Frames(0.2f);
+  EXPECT_EQ(controls->carInputs.get(), nullptr);
+  EXPECT_EQ(controls->carController.get(), nullptr);
 }
 
 // A wheel with no collider of its own follows another's height and turn, keeping its place.

@@ -200,7 +200,7 @@ void RemoveCar(GameObject* car) {
   if (!car) return;
   auto* controller = car->GetComponent<VehicleController>();
   if (MobileController* controls = MobileController::instance; controls && controller) {
-    if (controls->carInputs == &controller->inputs) controls->carInputs = nullptr;
+    if (controls->carInputs.get() == &controller->inputs) controls->carInputs = nullptr;
     if (controls->carController.get() == controller) controls->carController = nullptr;
   }
   Destroy(car);
