@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/bike_catalogue.h"
+#include "catalogue/car_catalogue.h"
 #include "customisation/moto_customs_ref.h"
 #include "customisation/parts.h"
 #include "flow/game_manager.h"
@@ -176,6 +177,31 @@ TEST_F(MainMenuScenario, PlayLoadsTheTownBehindTheBarWithTheSelectedBikeInItsPai
   ASSERT_NE(customs, nullptr);
   EXPECT_EQ(customs->indexBike, 1);
   EXPECT_EQ(ColorToText(customs->atualpColor), "20,160,220");
+}
+
+TEST_F(MainMenuScenario, CarsAreBoughtForTheirPriceEvenAFreeOne) {
+  StartIn("MainMenu");
+  Tap("carsButton");
+  ASSERT_EQ(GameCarCatalogue()[0].price, 0);
+  EXPECT_EQ(Label("buttonMoneyCar"), "R$ 0,00");
+  EXPECT_FALSE(Shown("buttonPreviousCar"));
+  Tap("buttonMoneyCar");
+  EXPECT_EQ(Store().GetInt("Car_0", 0), 1);
+  EXPECT_EQ(Store().GetInt("Money", 0), kFirstStartMoney);
+  EXPECT_EQ(Menu().notifications.back(), "Carro comprado com sucesso.");
+  EXPECT_TRUE(Shown("buttonInGarageCar"));
+  WatchAd();
+  Run(0.3f);
+  EXPECT_EQ(Menu().notifications.back(), "Carro desbloqueado com sucesso.");
+
+  while (Menu().atualCar + 1 < int(GameCarCatalogue().size()) &&
+         GameCarCatalogue()[size_t(Menu().atualCar)].price <= kFirstStartMoney)
+    Tap("buttonNextCar");
+  ASSERT_GT(GameCarCatalogue()[size_t(Menu().atualCar)].price, kFirstStartMoney);
+  Tap("buttonMoneyCar");
+  EXPECT_EQ(Menu().notifications.back(), "Dinheiro insuficiente.");
+  EXPECT_EQ(Store().GetInt("Car_" + std::to_string(Menu().atualCar), 0), 0);
+  EXPECT_EQ(Store().GetInt("Money", 0), kFirstStartMoney);
 }
 
 // Every start of the menu counts; the review prompt comes at the 3rd, 9th and 12th, the drone
