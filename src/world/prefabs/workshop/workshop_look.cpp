@@ -26,6 +26,7 @@ void WorkshopPanelLook::Update() {
         mark && mark->activeSelf() != (i == s->atualPaintApply))
       mark->SetActive(i == s->atualPaintApply);
   const bool chosen = s->partsParent && s->partsParent->activeSelf();
+  if (GameObject* hint = partsHint; hint && hint->activeSelf() == chosen) hint->SetActive(!chosen);
   for (int i = 0; i < int(s->groupButtons.size()); ++i)
     Tint(s->groupButtons[size_t(i)], chosen && i == s->atualPartModifying
                                          ? workshop_look::kGroupChosen

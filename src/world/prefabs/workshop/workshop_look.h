@@ -36,6 +36,7 @@ class WorkshopPanelLook : public Component {
   Ref<Customizations> shop;
   std::vector<Ref<Image>> swatches;          // one per slot: the slot's colour
   std::vector<Ref<GameObject>> activeMarks;  // one per slot: shown on the active slot
+  Ref<GameObject> partsHint;                 // shown while no group's variants are
 
   void Update() override;
 };

@@ -56,7 +56,7 @@ Button* PanelButton(GameObject* parent, const std::string& name, const std::stri
   return b;
 }
 
-void PartsColumn(Customizations& shop, GameObject* panel) {
+void PartsColumn(Customizations& shop, WorkshopPanelLook& look, GameObject* panel) {
   Heading(panel, "partsHeading", "Peças", 34.0f, {kColumnL, -150.0f}, kColumnW);
   // The part groups, top down; SetupButtons fills it from the bike's groups.
   RectTransform* list = ui::CreateNode(panel, "groupList");
@@ -87,6 +87,12 @@ void PartsColumn(Customizations& shop, GameObject* panel) {
     shop.buttonsParts.emplace_back(b->gameObject());
   }
   parts->gameObject()->SetActive(false);
+  // In the variants' place until a group is chosen.
+  Text* hint =
+      ui::CreateText(panel, "partsHint", "Toque numa peça para ver as opções", 28.0f, kDim);
+  hint->GetComponent<RectTransform>()->Place(kTopLeft, {kColumnL, -560.0f}, {kColumnW, 120.0f},
+                                             kTopLeft);
+  look.partsHint = hint->gameObject();
 }
 
 void PaintColumn(Customizations& shop, WorkshopPanelLook& look, GameObject* panel) {
@@ -219,9 +225,9 @@ void AddWorkshop(Scene& scene) {
   Text* title = Heading(panel->gameObject(), "workshopTitle", "Oficina", 52.0f, {kColumnR, -40.0f},
                         kColumnRW, kInk);
   title->alignment = Text::Align::Right;
-  PartsColumn(*shop, panel->gameObject());
   auto* look = root->AddComponent<WorkshopPanelLook>();
   look->shop = shop;
+  PartsColumn(*shop, *look, panel->gameObject());
   PaintColumn(*shop, *look, panel->gameObject());
   ActionRow(panel->gameObject());
   panel->gameObject()->SetActive(false);
