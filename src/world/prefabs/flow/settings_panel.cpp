@@ -22,7 +22,7 @@ constexpr float kRowH = 116.0f;        // a segment's height: about a thumb on a
 constexpr float kRowStep = 134.0f;     // from one row to the next
 constexpr float kNameW = 420.0f;       // the row's name on the left
 constexpr float kSegmentGap = 14.0f;   // between two options of a row
-constexpr float kFirstRowY = -180.0f;  // the first row's centre below the card's top
+constexpr float kFirstRowY = -204.0f;  // the first row's centre: room above for a back button
 // A chosen option's label: dark ink on the accent.
 const Vec4 kInkOnAccent{0.12f, 0.09f, 0.02f, 1.0f};
 const Vec2 kTopLeft{0.0f, 1.0f};
