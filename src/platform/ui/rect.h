@@ -121,9 +121,10 @@ class UiEvent {
   }
   int listenerCount() const { return int(listeners_.size() - removed_ + added_.size()); }
   void Invoke(Args... args) const {
-    const size_t n = listeners_.size();
+    // Fired again from a listener after a removal, the removed listeners no longer run.
+    const size_t first = removed_, n = listeners_.size();
     Firing firing{*this};
-    for (size_t i = 0; i < n; ++i) listeners_[i](args...);
+    for (size_t i = first; i < n; ++i) listeners_[i](args...);
   }
 
  private:

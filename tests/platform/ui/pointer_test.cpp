@@ -49,6 +49,20 @@ TEST(UiEventTest, ListenersAddedOrRemovedWhileFiringCountFromTheNextTime) {
   log.clear();
   e.Invoke(5);
   EXPECT_EQ(log, "d5 ");
+
+  // Fired again after a removal, the removed listener does not run, nor one added meanwhile.
+  UiEvent<> once;
+  std::string heard;
+  once.AddListener([&] {
+    heard += "x";
+    once.RemoveAllListeners();
+    once.AddListener([&] { heard += "y"; });
+    once.Invoke();
+  });
+  once.Invoke();
+  EXPECT_EQ(heard, "x");
+  once.Invoke();
+  EXPECT_EQ(heard, "xy");
 }
 
 TEST_F(UiTest, TwoFingersHoldTwoButtonsAndReleaseEachOnItsOwn) {
