@@ -1,7 +1,8 @@
 #pragma once
 // The phone's gallery: images saved as PNG into an album the player browses. On the desktop
-// an album is a folder of the pictures folder ($XDG_PICTURES_DIR, else ~/Pictures, or
-// --pictures-dir). A file of a name already taken is saved beside it with a number
+// an album is a folder of the pictures folder: --pictures-dir, else $XDG_PICTURES_DIR, else
+// the one the desktop names in user-dirs.dirs (a Portuguese desktop's "Imagens"), else
+// ~/Pictures. A file of a name already taken is saved beside it with a number
 // ("Screenshot_x_1.png", "_2", ...) instead of replacing it.
 
 #include <string>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "core/log.h"
@@ -59,6 +60,26 @@ GallerySave Fail(std::string error) {
   return {"", std::move(error)};
 }
 
+// The pictures folder the desktop names in user-dirs.dirs (a line such as
+// XDG_PICTURES_DIR="$HOME/Imagens" on a Portuguese desktop), or empty.
+std::string UserDirsPictures(const std::string& home) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string file =
+      (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+  std::ifstream in(file);
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key, 0) != 0) continue;
+    const size_t end = line.find('"', key.size());
+    if (end == std::string::npos) return "";
+    std::string dir = line.substr(key.size(), end - key.size());
+    if (dir.rfind("$HOME", 0) == 0) dir = home + dir.substr(5);
+    // Only an absolute folder other than the home itself (the file's way of saying "none").
+    return !dir.empty() && dir.front() == '/' && dir != home && dir != home + "/" ? dir : "";
+  }
+  return "";
+}
+
 }  // namespace
 
 void NativeGallery::SetPicturesDir(std::string dir) {
@@ -68,8 +89,10 @@ void NativeGallery::SetPicturesDir(std::string dir) {
 std::string NativeGallery::picturesDir() {
   if (!State().dir.empty()) return State().dir;
   if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
-  return "Pictures";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return "Pictures";
+  if (std::string dir = UserDirsPictures(home); !dir.empty()) return dir;
+  return std::string(home) + "/Pictures";
 }
 
 GallerySave NativeGallery::SaveImageToGallery(const RgbImage& image, std::string_view album,

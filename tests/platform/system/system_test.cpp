@@ -188,6 +188,49 @@ TEST_F(GalleryTest, ASecondFileOfTheSameNameKeepsBoth) {
   EXPECT_EQ(NativeGallery::saved().size(), 3u);
 }
 
+// Without --pictures-dir or $XDG_PICTURES_DIR, the desktop's own pictures folder.
+TEST_F(GalleryTest, TheDesktopsPicturesFolderIsTheDefault) {
+  const char* keys[] = {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(keys[i]);
+    had[i] = v != nullptr;
+    saved[i] = v ? v : "";
+  }
+  const std::string home = dir_.string();
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_PICTURES_DIR");
+  NativeGallery::SetPicturesDir("");
+  struct Case {
+    const char* line;  // of ~/.config/user-dirs.dirs; null for no file
+    std::string expected;
+  } cases[] = {
+      {nullptr, home + "/Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/Imagens\"", home + "/Imagens"},
+      {"XDG_PICTURES_DIR=\"/srv/fotos\"", "/srv/fotos"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"", home + "/Pictures"},  // the home: no such folder
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ / ".config");
+    if (c.line) {
+      std::filesystem::create_directories(dir_ / ".config");
+      std::ofstream(dir_ / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                         << c.line << "\n";
+    }
+    EXPECT_EQ(NativeGallery::picturesDir(), c.expected) << (c.line ? c.line : "no file");
+  }
+  setenv("XDG_PICTURES_DIR", "/elsewhere", 1);
+  EXPECT_EQ(NativeGallery::picturesDir(), "/elsewhere");
+  for (int i = 0; i < 3; ++i) {
+    if (had[i])
+      setenv(keys[i], saved[i].c_str(), 1);
+    else
+      unsetenv(keys[i]);
+  }
+}
+
 TEST_F(GalleryTest, RefusesNamesThatLeaveTheAlbumAndEmptyImages) {
   Log::Clear();
   for (const auto& [album, file] : std::vector<std::pair<std::string, std::string>>{
