@@ -30,6 +30,23 @@ constexpr int kMenusSortingOrder = 30;
 // Near and far ends of the drone's focus slider.
 constexpr float kFocusNear = 1.0f, kFocusFar = 60.0f;  // m
 
+// The drone button names what it does: into the drone view, or back out of it (which also
+// happens by itself when the drone strays too far).
+class DroneButtonLabel : public Component {
+ public:
+  Ref<Text> label;
+  void Update() override {
+    const GameManager* game = GameManager::instance;
+    const bool flying = game && game->inDrone;
+    if (flying == shownFlying_ || !label) return;
+    shownFlying_ = flying;
+    label->text = flying ? "Sair do drone" : "Drone";
+  }
+
+ private:
+  bool shownFlying_ = false;
+};
+
 void Listen(Button* b, void (GameManager::*operation)()) {
   b->onClick.AddListener([operation] {
     if (GameManager* game = GameManager::instance) (game->*operation)();
@@ -146,7 +163,7 @@ void DroneOffer(GameObject* root, GameManager& game) {
 void DroneButtons(MobileController& c) {
   GameObject* panel = c.droneButtonsAd.get();
   if (!panel) return;
-  Image* focusBack = Card(panel, "focusCard", {0.5f, 1.0f}, {0.0f, -215.0f}, {980.0f, 130.0f});
+  Image* focusBack = Card(panel, "focusCard", {0.5f, 1.0f}, {60.0f, -215.0f}, {980.0f, 130.0f});
   Label(focusBack->gameObject(), "focusLabel", "Foco", 40.0f, {0.0f, 0.5f}, {90.0f, 0.0f},
         {150.0f, 80.0f});
   Slider* focus =
@@ -198,6 +215,7 @@ void AddGameMenus(Scene& scene) {
   }
   if (GameObject* drone = controls->droneButton.get()) {
     Listen(drone->GetComponent<Button>(), &GameManager::ToggleDrone);
+    drone->AddComponent<DroneButtonLabel>()->label = drone->GetComponentInChildren<Text>(true);
     drone->SetActive(true);
     // Stays in sight in the drone mode, which it leaves again.
     for (Graphic* g : drone->GetComponentsInChildren<Graphic>(true))
