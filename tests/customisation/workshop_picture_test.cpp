@@ -73,6 +73,13 @@ TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAno
   Run(1.0f);                 // the camera settles
   const RgbImage painted = TakeWithPanel("workshop-painted");
   ASSERT_GT(painted.width, 0);
+  // The workshop with its panel stays inside the play scene's budget.
+  const RenderStats& drawn = RenderStats::last();
+  EXPECT_LE(drawn.drawCalls, 150);
+  EXPECT_LE(drawn.triangles, 300000u);
+  EXPECT_EQ(drawn.glErrors, 0);
+  RecordProperty("drawCalls", drawn.drawCalls);
+  RecordProperty("triangles", int(drawn.triangles));
   Tap("group0");
   Tap("part2");
   Tap("group1");
