@@ -1,6 +1,6 @@
 // The town's traffic in a whole headless "Game" session: ten minutes of twelve cars and then
 // of forty, with no car off the road, none standing for more than 10 s and no two in each
-// other; a car stopping for the player's bike in its lane and going on once it has gone; and
+// other; a car stopping for the rider or a bike in its lane and going on once it has gone; and
 // the traffic removed during play, leaving no car, reference or physics body behind.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
 #include "character/vehicle_controller.h"
 #include "platform/dump.h"
@@ -132,7 +133,7 @@ TEST_F(TrafficScenario, TenMinutesOfTwelveCarsThenFortyKeepToTheRoadAndClearOfEa
   }
 }
 
-TEST_F(TrafficScenario, ACarStopsForTheRiderInItsLaneAndGoesOnOnceTheWayIsClear) {
+TEST_F(TrafficScenario, ACarStopsForTheRiderOrABikeInItsLaneAndGoesOnOnceTheWayIsClear) {
   TrafficController* traffic = Controller();
   ASSERT_NE(traffic, nullptr);
   traffic->SetCount(1);
@@ -140,7 +141,11 @@ TEST_F(TrafficScenario, ACarStopsForTheRiderInItsLaneAndGoesOnOnceTheWayIsClear)
   ASSERT_EQ(Cars().size(), 1u);
   TrafficCar* car = Cars().front();
   const TrafficPath& path = car->path();
-  // Wait for a straight stretch: no bend nor crossing in the next 45 m.
+  ThirdPersonController* rider = ThirdPersonController::instance;
+  MotoController* bike = Scene::Active()->FindObjectOfType<MotoController>();
+  ASSERT_NE(rider, nullptr);
+  ASSERT_NE(bike, nullptr);
+  // On a straight stretch (no bend nor crossing in the next 45 m), at speed.
   auto straightAhead = [&] {
     for (const PathPoint& p : path.points()) {
       const float d = path.Ahead(car->distanceAlong(), p.s);
@@ -148,27 +153,35 @@ TEST_F(TrafficScenario, ACarStopsForTheRiderInItsLaneAndGoesOnOnceTheWayIsClear)
     }
     return car->GetComponent<VehicleController>()->speed > 20.0f;
   };
-  ASSERT_TRUE(RunUntil(straightAhead, 120.0f));
-  ThirdPersonController* rider = ThirdPersonController::instance;
-  ASSERT_NE(rider, nullptr);
-  int hint =
-      car->path().Nearest(Vec2(car->transform()->position().x, car->transform()->position().z));
-  const Vec2 spot = path.At(car->distanceAlong() + 30.0f, hint);
-  rider->transform()->SetPosition(Vec3(spot.x, 0.05f, spot.y));
-  Run(6.0f);
-  const Vec3 stood = car->transform()->position();
-  const float gap = glm::distance(Vec2(stood.x, stood.z), spot) - traffic->driverTuning.halfLength;
-  EXPECT_LT(car->GetComponent<VehicleController>()->speed, 1.0f) << "it stops for the rider";
-  EXPECT_GT(gap, 1.0f) << "short of the rider";
-  EXPECT_LT(gap, 6.0f) << "and not far short";
-  EXPECT_FALSE(rider->ragdolled);
-  EXPECT_FALSE(car->stuck()) << "waiting for the player is not being stuck";
-  // The rider steps onto the pavement: the car goes on.
-  const float before = car->distanceAlong();
-  const Vec3 side = car->transform()->right();
-  rider->transform()->SetPosition(Vec3(spot.x, 0.2f, spot.y) + side * 6.0f);
-  Run(5.0f);
-  EXPECT_GT(path.Ahead(before, car->distanceAlong()), 15.0f);
+  struct Case {
+    const char* what;
+    Transform* who;
+    float height;  // m above the road it is put at
+  } cases[] = {{"the rider", rider->transform(), 0.05f}, {"a bike", bike->transform(), 0.35f}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(RunUntil(straightAhead, 120.0f)) << c.what;
+    const Vec3 at = car->transform()->position();
+    int hint = path.Nearest(Vec2(at.x, at.z));
+    const Vec2 spot = path.At(car->distanceAlong() + 30.0f, hint);
+    const Vec3 forward = car->transform()->forward();
+    c.who->SetPositionAndRotation(Vec3(spot.x, c.height, spot.y), LookRotation(forward, kUp));
+    if (RigidBody* rb = c.who->gameObject()->GetComponent<RigidBody>()) rb->SetVelocity(Vec3(0));
+    Run(6.0f);
+    const Vec3 stood = car->transform()->position();
+    const float gap =
+        glm::distance(Vec2(stood.x, stood.z), spot) - traffic->driverTuning.halfLength;
+    EXPECT_LT(car->GetComponent<VehicleController>()->speed, 1.0f) << "it stops for " << c.what;
+    EXPECT_GT(gap, 1.0f) << "short of " << c.what;
+    EXPECT_LT(gap, 6.0f) << "and not far short of " << c.what;
+    EXPECT_FALSE(rider->ragdolled);
+    EXPECT_FALSE(car->stuck()) << "waiting for the player is not being stuck";
+    // Off onto the pavement: the car goes on.
+    const float before = car->distanceAlong();
+    c.who->SetPosition(Vec3(spot.x, 0.4f, spot.y) + car->transform()->right() * 6.0f);
+    Run(5.0f);
+    EXPECT_GT(path.Ahead(before, car->distanceAlong()), 15.0f)
+        << "on past where " << c.what << " stood";
+  }
 }
 
 TEST_F(TrafficScenario, RemovingTheTrafficDuringPlayLeavesNothingBehind) {
