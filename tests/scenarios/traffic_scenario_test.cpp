@@ -184,6 +184,36 @@ TEST_F(TrafficScenario, ACarStopsForTheRiderOrABikeInItsLaneAndGoesOnOnceTheWayI
   }
 }
 
+TEST_F(TrafficScenario, ACarBlockedByWhatItCannotSeeBacksOffAndStartsAfresh) {
+  TrafficController* traffic = Controller();
+  ASSERT_NE(traffic, nullptr);
+  traffic->SetCount(1);
+  Run(1.0f);
+  ASSERT_EQ(Cars().size(), 1u);
+  TrafficCar* car = Cars().front();
+  const TrafficPath& path = car->path();
+  ASSERT_TRUE(
+      RunUntil([&] { return car->GetComponent<VehicleController>()->speed > 20.0f; }, 60.0f));
+  // A wall across its lane 25 m on, which no rule of the traffic knows about.
+  const Vec3 at = car->transform()->position();
+  int hint = path.Nearest(Vec2(at.x, at.z));
+  const Vec2 spot = path.At(car->distanceAlong() + 25.0f, hint);
+  GameObject* wall = Scene::Active()->CreateGameObject("Roadblock");
+  wall->transform()->SetPositionAndRotation(Vec3(spot.x, 1.0f, spot.y),
+                                            LookRotation(car->transform()->forward(), kUp));
+  wall->AddComponent<BoxCollider>()->SetSize(Vec3(12.0f, 2.0f, 1.0f));
+  float longest = 0.0f;
+  for (int i = 0; i < int(40.0f / testing_game::kFrame); ++i) {
+    Step();
+    longest = std::max(longest, car->stillSeconds());
+  }
+  EXPECT_GE(car->recoveries(), 2) << "it backed off and tried again";
+  EXPECT_GE(car->respawns(), 1) << "and in the end started afresh elsewhere";
+  EXPECT_LT(longest, 10.0f);
+  const Vec3 now = car->transform()->position();
+  EXPECT_GT(glm::distance(Vec2(now.x, now.z), spot), 20.0f) << "away from the wall";
+}
+
 TEST_F(TrafficScenario, RemovingTheTrafficDuringPlayLeavesNothingBehind) {
   Run(3.0f);
   Scene& scene = *Scene::Active();

@@ -26,10 +26,12 @@ constexpr float kOffPath = 6.0f;        // m from its round that sends a car to 
 // Room kept in every car's round (the rounds within roundRadius of the town come to 1,600
 // points and 110 lanes at most).
 constexpr int kRoundPoints = 3072, kRoundLanes = 256;
-constexpr float kHardBraking = 6.0f;        // m/s^2: a stop that needs more than this is not tried
-constexpr float kSpawnClear = 14.0f;        // m kept clear round a car put down
-constexpr float kFarFromCamera = 650.0f;    // m beyond which a car is brought back nearer
-constexpr float kLongStandInSight = 20.0f;  // s after which a stuck car in sight starts afresh
+constexpr float kHardBraking = 6.0f;      // m/s^2: a stop that needs more than this is not tried
+constexpr float kSpawnClear = 14.0f;      // m kept clear round a car put down
+constexpr float kFarFromCamera = 650.0f;  // m beyond which a car is brought back nearer
+// s a car that must start afresh stands in sight before it goes anyway: better gone from
+// view than standing there for good (where it reappears is always out of sight).
+constexpr float kLongStandInSight = 7.0f;
 
 Vec2 Flat(Vec3 p) {
   return Vec2(p.x, p.z);
