@@ -6,8 +6,8 @@
 //    ("car_us_per_car") timed apart; the iteration time is the three together;
 //  - BM_GameFrame/N: whole headless frames of the "Game" scene as the runner plays them (the
 //    rider standing by the first bike) with N traffic cars, 1,000 frames from 25 s in, with the
-//    frame's median and 99th percentile ("median_us", "p99_us"): the design's budget is 0.5 ms
-//    median with twelve cars, 1 ms with forty;
+//    median and 99th percentile of the frame's CPU time on the game's thread ("median_us",
+//    "p99_us"): the design's budget is 0.5 ms median with twelve cars, 1 ms with forty;
 //  - every heap allocation in the measured steps and frames ("allocs_per_step",
 //    "allocs_per_frame"; the run fails unless it is 0).
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -42,6 +43,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+// CPU seconds this thread has used: a frame's cost on a shared machine, where the wall clock
+// also counts the time other programs had the core.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 // The town and its traffic in a scene of their own, stepped by hand in the frame loop's order
@@ -164,12 +173,12 @@ void BM_GameFrame(benchmark::State& state) {
     for (auto _ : state) {
       t_allocs = 0;
       t_counting = true;
-      const Clock::time_point t0 = Clock::now();
+      const double t0 = ThreadSeconds();
       session.Step(kFrame);
-      const Clock::time_point t1 = Clock::now();
+      const double t1 = ThreadSeconds();
       t_counting = false;
       allocs += t_allocs;
-      frames.push_back(Seconds(t0, t1));
+      frames.push_back(t1 - t0);
       KeyValueStore& store = KeyValueStore::Get();
       if (store.hasPending()) store.Save();  // the disk's write, outside the frame
     }
