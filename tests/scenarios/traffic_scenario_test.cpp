@@ -66,6 +66,15 @@ class TrafficScenario : public testing_game::GameSessionTest {
   }
   std::vector<TrafficCar*> Cars() { return Scene::Active()->FindObjectsOfType<TrafficCar>(true); }
   void Step30() { ASSERT_TRUE(session_->Step(kFrame30)); }
+  // The traffic cut down to one car, which is returned (null if that failed).
+  TrafficCar* OneCar() {
+    TrafficController* traffic = Controller();
+    if (!traffic) return nullptr;
+    traffic->SetCount(1);
+    Run(1.0f);
+    const std::vector<TrafficCar*> cars = Cars();
+    return cars.size() == 1 ? cars.front() : nullptr;
+  }
 };
 
 struct RunFigures {
@@ -135,11 +144,8 @@ TEST_F(TrafficScenario, TenMinutesOfTwelveCarsThenFortyKeepToTheRoadAndClearOfEa
 
 TEST_F(TrafficScenario, ACarStopsForTheRiderOrABikeInItsLaneAndGoesOnOnceTheWayIsClear) {
   TrafficController* traffic = Controller();
-  ASSERT_NE(traffic, nullptr);
-  traffic->SetCount(1);
-  Run(1.0f);
-  ASSERT_EQ(Cars().size(), 1u);
-  TrafficCar* car = Cars().front();
+  TrafficCar* car = OneCar();
+  ASSERT_NE(car, nullptr);
   const TrafficPath& path = car->path();
   ThirdPersonController* rider = ThirdPersonController::instance;
   MotoController* bike = Scene::Active()->FindObjectOfType<MotoController>();
@@ -185,12 +191,8 @@ TEST_F(TrafficScenario, ACarStopsForTheRiderOrABikeInItsLaneAndGoesOnOnceTheWayI
 }
 
 TEST_F(TrafficScenario, ACarBlockedByWhatItCannotSeeBacksOffAndStartsAfresh) {
-  TrafficController* traffic = Controller();
-  ASSERT_NE(traffic, nullptr);
-  traffic->SetCount(1);
-  Run(1.0f);
-  ASSERT_EQ(Cars().size(), 1u);
-  TrafficCar* car = Cars().front();
+  TrafficCar* car = OneCar();
+  ASSERT_NE(car, nullptr);
   const TrafficPath& path = car->path();
   ASSERT_TRUE(
       RunUntil([&] { return car->GetComponent<VehicleController>()->speed > 20.0f; }, 60.0f));
