@@ -98,12 +98,26 @@ UiAnimator* PauseMenu(GameObject* root, GameManager& game) {
                             {-620.0f, 415.0f}, {260.0f, 110.0f}, 44.0f);
   Listen(close, &GameManager::ToggleConfigMenu);
 
+  // While the settings are open the card steps back, so it does not show through them.
+  auto* cardShown = card->gameObject()->AddComponent<UiAnimator>();
+  UiBoolState back;
+  back.parameter = "FullRed";
+  back.whenTrue.alpha = 0.0f;
+  back.whenTrue.active = false;
+  back.whenFalse.alpha = 1.0f;
+  back.whenFalse.active = true;
+  back.duration = 0.2f;
+  cardShown->boolStates.push_back(back);
+  card->gameObject()->AddComponent<UiGroup>();
+
   UiAnimator* settingsShown = ShowWhile(settingsPanel, "FullRed");
   UiAnimator* menu = ShowWhile(pause, "InMenu");
-  auto* relay = pause->AddComponent<UiBoolRelay>();
-  relay->source = menu;
-  relay->target = settingsShown;
-  relay->parameter = "FullRed";
+  for (UiAnimator* follower : {settingsShown, cardShown}) {
+    auto* relay = pause->AddComponent<UiBoolRelay>();
+    relay->source = menu;
+    relay->target = follower;
+    relay->parameter = "FullRed";
+  }
   game.menuPause = menu;
   return menu;
 }
