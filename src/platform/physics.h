@@ -463,6 +463,7 @@ class WheelCollider : public Component {
     PhysicsWorld* world = nullptr;
     bool grounded = false;
     float compression = 0.0f;      // m of the travel used, 0 fully extended
+    bool measured = false;         // compression is a step's own, not the starting value
     float spinAngle = 0.0f;        // degrees
     float angularVelocity = 0.0f;  // rad/s
     float rpm = 0.0f;

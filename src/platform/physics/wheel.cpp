@@ -125,7 +125,9 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
         w->run_->angularVelocity * std::min(1.0f, w->wheelDampingRate * dt / inertia);
     w->run_->grounded = false;
     const float previous = w->run_->compression;
+    const bool measured = w->run_->measured;
     w->run_->compression = 0.0f;
+    w->run_->measured = true;
     if (pb && !pb->kinematic && pb->inWorld) {
       const Vec3 top = t->TransformPoint(w->center);
       const Vec3 up = t->up();
@@ -152,7 +154,9 @@ void WheelSolver::Solve(PhysicsWorld::State& st, float dt) {
       if (hitObject) {
         const float dist = hitFraction * (travel + radius);
         const float x = std::clamp(travel + radius - dist, 0.0f, travel);
-        const float rate = (x - previous) / dt;
+        // A wheel's first step in the world has no travel to compare with: its damper starts
+        // still (else a car or trailer set down on its springs hops off them).
+        const float rate = measured ? (x - previous) / dt : 0.0f;
         const float share = pb->rb->mass() / float(std::max(pb->wheelCount, 1));
         const JointSpring& sp = w->suspensionSpring;
         const float target = std::clamp(sp.targetPosition, 0.0f, 1.0f) * travel;
@@ -312,6 +316,7 @@ WheelCollider::~WheelCollider() {
 void WheelCollider::OnEnable() {
   if (run_->world) return;
   run_->world = WorldOf(this);
+  run_->measured = false;
   if (run_->world) run_->world->state().wheels.push_back(this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/physics_fixture.h"
 
 namespace rs::test {
@@ -53,6 +55,20 @@ TEST(WheelColliderTest, CarRestsLevelOnItsSuspension) {
     w->GetWorldPose(p, q);
     EXPECT_NEAR(p.y, 0.35f, 0.01f);  // the wheel's centre one radius above the ground
   }
+}
+
+// Set down at its resting height, the car stays there: its dampers do not read the first
+// step's compression as a sudden squash (which threw it a hand's breadth into the air).
+TEST(WheelColliderTest, CarSetDownAtRestStaysPut) {
+  PhysicsFixture f;
+  f.Ground();
+  Car car = MakeCar(f, Vec3(0.0f, 0.6f, 0.0f));
+  float highest = 0.0f;
+  for (int i = 0; i < 25; ++i) {
+    f.Step();
+    highest = std::max(highest, car.body->transform()->position().y);
+  }
+  EXPECT_LT(highest, 0.61f);
 }
 
 TEST(WheelColliderTest, CarDrivesBrakesAndTurns) {
