@@ -146,6 +146,12 @@ class RigidBody : public Component {
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void SetMaxAngularVelocity(float radPerSecond) { maxAngularVelocity_ = radPerSecond; }
 
+  // How many solver passes the joints this body is part of get (the larger of their two
+  // bodies'); 0 leaves the world's. A light body between heavy ones (a swing arm between the
+  // frame and its wheel) needs more to hold its joints firm. Read when the joints are made.
+  int solverIterations() const { return solverIterations_; }
+  void SetSolverIterations(int passes) { solverIterations_ = passes; }
+
   // The body's world pose as last simulated (the object's pose, not the centre of mass).
   Vec3 position() const;
   Quat rotation() const;
@@ -175,6 +181,7 @@ class RigidBody : public Component {
   bool useGravity_ = true;
   uint32_t constraints_ = kFreezeNone;
   float maxAngularVelocity_ = 7.0f;
+  int solverIterations_ = 0;
   // The body in the world (owned by it) and the velocities held while there is none (or
   // before its first step). A copy moves as the original does now, with no body of its own.
   struct Motion {

@@ -108,6 +108,8 @@ void PhysicsWorld::State::CreateJoint(JointRecord& j) {
       bodyB, *a->body, btTransform::getIdentity(), btTransform::getIdentity(), RO_XYZ);
   ApplyJointFrames(j);
   ApplyJointSettings(j, substep);
+  const int passes = std::max(rbA->solverIterations(), rbB ? rbB->solverIterations() : 0);
+  if (passes > 0) j.constraint->setOverrideNumSolverIterations(passes);
   world->addConstraint(j.constraint.get(), true);  // joined bodies do not collide
   a->joints.push_back(&j);
   if (b) b->joints.push_back(&j);

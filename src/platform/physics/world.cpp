@@ -18,6 +18,9 @@ namespace {
 // Contacts closer than this count as touching for collision-begin (Bullet keeps points a little
 // apart, up to its breaking threshold); triggers need a real overlap.
 constexpr float kTouchDistance = 0.01f;
+// A kinematic body set from code further than this in one step is put there, not moved
+// there (100 m/s at the fixed step).
+constexpr float kTeleportDistance = 2.0f;
 // Relative sliding speed (m/s) above which the dynamic friction applies.
 constexpr float kSlidingSpeed = 0.1f;
 
@@ -686,6 +689,20 @@ void PhysicsWorld::State::SyncFromTransforms() {
       b.kinFrom = ObjectFrame(b);
       b.kinTo = ToBt(b.hasMovePos ? b.movePos : p, b.hasMoveRot ? b.moveRot : q);
       b.kinMoving = true;
+      if (!b.hasMovePos &&
+          (b.kinTo.getOrigin() - b.kinFrom.getOrigin()).length() > kTeleportDistance) {
+        // Put somewhere else from code: a teleport. Swept there, the body would push and
+        // drag at that speed whatever it passed and whatever is joined to it.
+        const btTransform at = b.kinTo * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+        b.body->setWorldTransform(at);
+        b.body->setInterpolationWorldTransform(at);
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.kinMoving = false;
+        b.lastPos = p;
+        b.lastRot = q;
+        world->updateSingleAabb(b.body.get());
+      }
     } else if (moved || b.hasMovePos || b.hasMoveRot) {
       // Set from code: a teleport that keeps the velocities.
       const btTransform to = ToBt(b.hasMovePos ? b.movePos : p, b.hasMoveRot ? b.moveRot : q);
