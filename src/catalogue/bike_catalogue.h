@@ -25,8 +25,8 @@ struct BikeSuspensionTuning {
   bool enable = true;
   float frontSpring = 9000.0f;  // N/m
   float frontDamper = 700.0f;   // N s/m
-  float rearSpring = 0.0f;      // N m/rad
-  float rearDamper = 0.0f;      // N m s/rad
+  float rearSpring = 18000.0f;  // N m/rad
+  float rearDamper = 750.0f;    // N m s/rad
 };
 
 struct BikeTuning {

@@ -21,6 +21,8 @@ namespace {
 // rider's, so the level chase view (the rider's seat sets no pivot height of its own) sees
 // over the rider onto the whole bike and the road ahead, from 3 to 9 m back.
 constexpr float kCameraPivotHeight = 1.35f;
+// The fork's lower legs, from the axle up; they overlap the upper tubes over the travel.
+constexpr float kForkLegLength = 0.3f;
 
 std::shared_ptr<const Mesh> Share(Mesh m) {
   return std::make_shared<const Mesh>(std::move(m));
@@ -100,6 +102,16 @@ GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float 
   return wheel;
 }
 
+Vec3 SwingArmPivot(const BikeLook& look) {
+  return Vec3(0.0f, 0.04f, -look.wheelbase * 0.5f + 0.5f);
+}
+
+void BuildSwingArmVisual(GameObject* arm, Vec3 axle, const BikeMaterials& m) {
+  for (float x : {-0.1f, 0.1f})
+    Strut(arm, "SwingArm", Vec3(x, 0.0f, 0.0f), axle + Vec3(x, 0.0f, 0.0f), Vec2(0.04f, 0.06f),
+          m.secondary);
+}
+
 namespace {
 
 void AddSeats(GameObject* body, Vec3 at, float length, const BikeMaterials& m, BikePartGroups& g) {
@@ -173,7 +185,7 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   const float headHeight = (trail ? 0.62f : 0.5f) + (chopper ? 0.05f : 0.0f);
   const Vec3 front(0.0f, 0.0f, L * 0.5f);
   const Vec3 head = front + Vec3(0.0f, headHeight, -headHeight * std::tan(rake * kDeg2Rad));
-  const Vec3 pivot(0.0f, 0.04f, -L * 0.5f + 0.5f);
+  const Vec3 pivot = SwingArmPivot(e.look);
   const float deckY = scooter ? 0.0f : 0.42f;
 
   // Frame, swing arm and engine.
@@ -194,9 +206,6 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
     ModelPiece(body, "Engine", Share(Mesh::Box(Vec3(0.22f, 0.2f, 0.3f))), m.engine,
                Vec3(0.08f, -0.02f, pivot.z), kIdentity);
   }
-  for (float x : {-0.1f, 0.1f})
-    Strut(body, "SwingArm", pivot + Vec3(x, 0.0f, 0.0f), Vec3(x, 0.0f, -L * 0.5f),
-          Vec2(0.04f, 0.06f), m.secondary);
 
   // Tank, side covers and tail.
   if (scooter) {
@@ -237,9 +246,16 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   handles.object = bars;
   handles.rotationAxis = Vec3(0.0f, std::cos(rake * kDeg2Rad), -std::sin(rake * kDeg2Rad));
   const Vec3 axleFromHead = front - head;
-  for (float x : {-0.1f, 0.1f})
-    Tube(bars, "Fork", Vec3(x, 0.06f, 0.0f) + 0.06f * glm::normalize(-axleFromHead),
-         Vec3(x, 0.0f, 0.0f) + axleFromHead, 0.028f, trail ? m.engine : m.chrome);
+  // Upper tubes fixed in the head, lower legs (the sliders) from the axle up over them.
+  const Vec3 down = glm::normalize(axleFromHead);
+  const float forkLength = glm::length(axleFromHead) + 0.06f;
+  for (float x : {-0.1f, 0.1f}) {
+    const Vec3 top = Vec3(x, 0.0f, 0.0f) - 0.06f * down;
+    Tube(bars, "Fork", top, top + down * (0.7f * forkLength), 0.026f, m.chrome);
+    handles.forkLegs.push_back(Tube(bars, "ForkLeg", Vec3(x, 0.0f, 0.0f) + axleFromHead,
+                                    Vec3(x, 0.0f, 0.0f) + axleFromHead - down * kForkLegLength,
+                                    0.036f, trail ? m.engine : m.secondary));
+  }
   const float barRise = chopper ? 0.38f : (sport ? 0.02f : 0.16f);
   const float barWidth = sport ? 0.56f : 0.72f;
   Tube(bars, "Bar", Vec3(-barWidth * 0.5f, barRise, -0.08f), Vec3(barWidth * 0.5f, barRise, -0.08f),

@@ -30,6 +30,9 @@ struct BikePartGroups {
 struct BikeHandles {
   GameObject* object = nullptr;         // pivot at the steering head, rest pose identity
   Vec3 rotationAxis{0.0f, 1.0f, 0.0f};  // steering axis in the model's frame
+  // The fork's two lower legs, children of the handlebar: they slide on the fixed upper tubes
+  // with the front wheel's travel (ForkSliders).
+  std::vector<GameObject*> forkLegs;
 };
 
 BikeMaterials MakeBikeMaterials(const BikeEntry& entry);
@@ -37,6 +40,11 @@ BikeMaterials MakeBikeMaterials(const BikeEntry& entry);
 // camera pivot "BikeRoot" above the seat.
 GameObject* BuildBodyModel(GameObject* root, const BikeEntry& entry, const BikeMaterials& m,
                            BikePartGroups& groups, BikeHandles& handles);
+// Where the swing arm hinges on the frame, in the model frame.
+Vec3 SwingArmPivot(const BikeLook& look);
+// The swing arm's two blades under `arm` (an object at the pivot), out to the rear axle at
+// `axle` in the arm's frame.
+void BuildSwingArmVisual(GameObject* arm, Vec3 axle, const BikeMaterials& m);
 // A wheel (tyre, rim, hub, spokes) in the parent's y-z plane, centred on the parent.
 GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float radius, bool knobby,
                              const BikeMaterials& m);

@@ -5,6 +5,7 @@
 
 #include "bike/front_wheel_impact.h"
 #include "bike/moto_controller.h"
+#include "bike/moto_rig.h"
 #include "bike/moto_sound.h"
 #include "bike/moto_suspension_manager.h"
 #include "bike/ralar.h"
@@ -17,11 +18,18 @@
 #include "platform/scene.h"
 #include "world/prefabs/bike/bike_model.h"
 #include "world/prefabs/bike/bike_rider_points.h"
+#include "world/prefabs/bike/fork_sliders.h"
 #include "world/town/town.h"
 
 namespace rs {
 
 namespace {
+
+// kg of the swing arm, taken from the body's share.
+constexpr float kSwingArmMass = 1.0f;
+// Solver passes for its joints: held between the frame and a wheel thirty times its mass, it
+// needs several times the world's ten for the rear wheel to stay in line at speed.
+constexpr int kSwingArmSolverPasses = 14;
 
 AudioSource* AddSource(GameObject* obj, std::shared_ptr<const AudioClip> clip, bool loop,
                        float volume) {
@@ -58,6 +66,28 @@ GameObject* PhysicsWheel(GameObject* root, RigidBody* body, const std::string& n
   joint->angularXMotion = JointMotion::Free;
   joint->angularYMotion = joint->angularZMotion = steered ? JointMotion::Free : JointMotion::Locked;
   return w;
+}
+
+// The swing arm: a light body hinged on the frame at the pivot, every axis held but the
+// hinge (the suspension set-up opens it on a spring, or locks it), drawn with its blades out
+// to the rear axle. It has no collider of its own: the rear wheel's ball meets the road.
+GameObject* SwingArm(GameObject* root, RigidBody* body, Vec3 pivot, Vec3 axle,
+                     const BikeMaterials& mats) {
+  GameObject* arm = root->scene()->CreateGameObject("SwingArm", root);
+  arm->transform()->SetLocalPosition(pivot);
+  auto* rb = arm->AddComponent<RigidBody>();
+  rb->SetMass(kSwingArmMass);
+  rb->SetAngularDrag(0.05f);
+  rb->SetMaxAngularVelocity(INFINITY);
+  rb->SetSolverIterations(kSwingArmSolverPasses);
+  auto* joint = arm->AddComponent<ConfigurableJoint>();
+  joint->connectedBody = body;
+  joint->axis = Vec3(1.0f, 0.0f, 0.0f);
+  joint->secondaryAxis = Vec3(0.0f, 1.0f, 0.0f);
+  joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
+  joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Locked;
+  BuildSwingArmVisual(arm, axle - pivot, mats);
+  return arm;
 }
 
 // Roots by name, inactive ones too (FindObject sees active objects only).
@@ -104,7 +134,7 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   auto* rb = root->AddComponent<RigidBody>();
   // The grip steps cancel a wheel's own sideways velocity and the joint then shares it with
   // the body, so the wheels' masses (the catalogue's shares) decide how well each end holds.
-  rb->SetMass(t.mass * (1.0f - t.wheelMassShares.x - t.wheelMassShares.y));
+  rb->SetMass(t.mass * (1.0f - t.wheelMassShares.x - t.wheelMassShares.y) - kSwingArmMass);
   auto* box = root->AddComponent<BoxCollider>();
   box->SetCenter(Vec3(0.0f, 0.32f, 0.0f));
   box->SetSize(Vec3(0.3f, 0.36f, L + 0.3f));
@@ -126,8 +156,15 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   BuildWheelVisual(frontVisual, "FrontRim", r, e.look.style == "trail", mats);
   GameObject* front = PhysicsWheel(root, rb, "FrontPhysicsWheel", Vec3(0.0f, 0.0f, L * 0.5f), r,
                                    t.mass * t.wheelMassShares.x, t.fFriction, true);
-  GameObject* rear = PhysicsWheel(root, rb, "RearPhysicsWheel", Vec3(0.0f, 0.0f, -L * 0.5f), r,
+  const Vec3 rearAxle(0.0f, 0.0f, -L * 0.5f);
+  GameObject* arm = SwingArm(root, rb, SwingArmPivot(e.look), rearAxle, mats);
+  auto* armRb = arm->GetComponent<RigidBody>();
+  GameObject* rear = PhysicsWheel(root, armRb, "RearPhysicsWheel", rearAxle, r,
                                   t.mass * t.wheelMassShares.y, t.rFriction, false);
+  // The body's box reaches over the rear wheel, which hangs on the arm and not on the body:
+  // a joint that holds no axis keeps the two from touching, as the arm's own joints do.
+  auto* apart = root->AddComponent<ConfigurableJoint>();
+  apart->connectedBody = rear->GetComponent<RigidBody>();
   // The fork's spring is preloaded with half the body's weight (its share with the centre of
   // mass between the axles), so a ridden bike sits at its modelled height instead of riding
   // nose down on the travel. The target is the fork's offset along its up axis: below zero
@@ -136,6 +173,14 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
     const float share = 0.5f * rb->mass() * std::fabs(Physics::gravity.y);
     front->GetComponent<ConfigurableJoint>()->targetPosition =
         Vec3(0.0f, -share / t.suspension.frontSpring, 0.0f);
+  }
+  // The shock likewise carries the other half about the pivot, so the swing arm rides level
+  // with the model; below zero the spring swings the wheel down.
+  if (t.suspension.enable && t.suspension.rearSpring > 0.0f) {
+    const Vec3 lever = rearAxle - SwingArmPivot(e.look);
+    const float torque = 0.5f * rb->mass() * std::fabs(Physics::gravity.y) * std::fabs(lever.z);
+    arm->GetComponent<ConfigurableJoint>()->targetRotation =
+        AngleAxis(-torque / t.suspension.rearSpring * kRad2Deg, kRight);
   }
   BuildWheelVisual(rear, "RearVisualWheel", r, e.look.style == "trail", mats);
 
@@ -198,12 +243,24 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   auto* suspension = root->AddComponent<MotoSuspensionManager>();
   suspension->enable = t.suspension.enable;
   suspension->fSuspension = front;
+  suspension->rSuspension = arm;
   suspension->frontSpring = t.suspension.frontSpring;
   suspension->frontDamper = t.suspension.frontDamper;
   suspension->rearSpring = t.suspension.rearSpring;
   suspension->rearDamper = t.suspension.rearDamper;
 
   AddBikeCustomisation(root, e, index, groups);
+
+  auto* sliders = root->AddComponent<ForkSliders>();
+  sliders->handles = handles.object->transform();
+  sliders->wheel = frontVisual->transform();
+  for (GameObject* leg : handles.forkLegs) {
+    sliders->legs.emplace_back(leg->transform());
+    sliders->legRest.push_back(leg->transform()->localPosition());
+  }
+  sliders->axleRest =
+      handles.object->transform()->InverseTransformPoint(front->transform()->position());
+  sliders->forkUp = -glm::normalize(sliders->axleRest);
 
   AddRiderPoints(root);
   root->SetLayerRecursively(kIgnoreRaycastLayer);
@@ -228,8 +285,13 @@ GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot) {
   if (index < 0 || index >= templates->childCount()) return nullptr;
   const GameObject* original = templates->GetChild(index)->gameObject();
   const float lift = original->transform()->localPosition().y;  // axle height
-  GameObject* bike = scene.Instantiate(original, slot.position + Vec3(0.0f, lift + 0.02f, 0.0f),
-                                       Euler(slot.euler));
+  // On the ground under the slot, so the bike settles on its springs instead of dropping onto
+  // them and freezing on its stand wherever the bounce had it.
+  Vec3 at = slot.position;
+  RaycastHit hit;
+  if (BikeRay(at + Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 3.0f, hit)) at.y = hit.point.y;
+  GameObject* bike =
+      scene.Instantiate(original, at + Vec3(0.0f, lift + 0.02f, 0.0f), Euler(slot.euler));
   if (auto* customs = bike->GetComponent<MotoCustonsRef>()) customs->LoadModifications();
   return bike;
 }

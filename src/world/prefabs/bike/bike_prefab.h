@@ -3,13 +3,17 @@
 // the bike's components expect.
 //
 //   <bike root>        body: rigid body, box collider, MotoController, MotoSound,
-//   |                  MotoSuspensionManager, MotoCustonsRef, engine and starter sources
+//   |                  MotoSuspensionManager, MotoCustonsRef, ForkSliders, engine and
+//   |                  starter sources, a free joint to the rear wheel (so they never touch)
 //   +- BikeModel       the visual model (frame, tank, seat and exhaust variants, lights)
-//   |  +- Handles      handlebar and fork, turned about the steering axis
+//   |  +- Handles      handlebar and fork, turned about the steering axis; the fork's lower
+//   |                  legs slide with the front wheel
 //   +- BikeRoot        empty: what the chase camera orbits, about the rider's chest
 //   +- FrontVisualWheel  kept on the front physics wheel; first child the rim
-//   +- FrontPhysicsWheel rigid body, sphere, configurable joint (the fork)
-//   +- RearPhysicsWheel  rigid body, sphere, configurable joint; first child the rear wheel
+//   +- FrontPhysicsWheel rigid body, sphere, configurable joint to the body (the fork)
+//   +- SwingArm        rigid body hinged on the frame (the shock's joint), drawn blades
+//   +- RearPhysicsWheel  rigid body, sphere, configurable joint to the swing arm (its axle);
+//                        first child the rear wheel
 //   +- BurnoutPivot    pivot of the burnout spin; skid sound, smoke at the rear tyre
 //   +- TailScrape      trigger under the tail: Ralar, scrape sound, sparks
 //
