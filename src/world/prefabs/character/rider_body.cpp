@@ -118,7 +118,9 @@ void AddRagdoll(RiderBody& body) {
     auto* rb = bone->AddComponent<RigidBody>();
     rb->SetMass(p.mass);
     rb->SetKinematic(true);
-    rb->SetDrag(0.05f);
+    // Enough air and limb friction that a limb left hanging (over a wall the rider was thrown
+    // onto) stops swinging within a few seconds; at 0.05 it swung on for ten and more.
+    rb->SetDrag(0.5f);
     rb->SetAngularDrag(1.5f);
     rb->SetMaxAngularVelocity(20.0f);
     body.parts.push_back(rb);
