@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bike/moto_controller.h"
 #include "bike/moto_sound.h"
@@ -21,6 +23,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/bike/fork_sliders.h"
 
 namespace rs {
 namespace {
@@ -230,6 +233,64 @@ TEST_F(BikeRide, EveryCatalogueBikeHoldsTopSpeedOnBothWheels) {
     EXPECT_LT(steepest, 10.0f);
     EXPECT_GT(moto->speed, 0.45f * moto->engineSettings.topSpeed) << "well up its gears";
     Key("w", false);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// Dropped half a metre onto the flat, each sprung bike takes the landing on both ends: the
+// fork and the shock each give several centimetres and are still again within a second, the
+// rear wheel stays on the end of its swing arm, and the fork's lower legs ride with the wheel.
+TEST_F(BikeRide, ALandingCompressesForkAndShockAndTheLegsFollow) {
+  const int count = int(GameBikeCatalogue().size());
+  for (int i = 0; i < count; ++i) {
+    const BikeSuspensionTuning& s = GameBikeCatalogue()[size_t(i)].tuning.suspension;
+    if (!s.enable || s.frontSpring <= 0.0f || s.rearSpring <= 0.0f) continue;
+    SCOPED_TRACE(GameBikeCatalogue()[size_t(i)].name);
+    Build(i);
+    StartEngine();
+    Key("w", true);
+    Frames(1.0f);
+    Key("w", false);
+    Transform* body = moto->transform();
+    Transform* arm = body->Find("SwingArm");
+    Transform* rear = moto->motoGeometry.rPhysicsWheel->transform();
+    Transform* front = moto->motoGeometry.fPhysicsWheel->transform();
+    auto* legs = moto->GetComponent<ForkSliders>();
+    ASSERT_TRUE(arm && legs && !legs->legs.empty());
+    // Each wheel's height in the body's frame: up is compression.
+    auto offsets = [&] {
+      const Quat q = glm::inverse(body->rotation());
+      return Vec2((q * (front->position() - body->position())).y,
+                  (q * (rear->position() - body->position())).y);
+    };
+    const Vec2 rest = offsets();
+    const Vec3 axle = arm->InverseTransformPoint(rear->position());
+    body->SetPosition(body->position() + Vec3(0.0f, 0.5f, 0.0f));
+    Vec2 most(0.0f);
+    std::vector<Vec2> travel;
+    for (int f = 0; f < 120; ++f) {
+      Frames(1.0f / 60.0f);
+      travel.push_back(offsets() - rest);
+      most = glm::max(most, travel.back());
+      EXPECT_LT(glm::length(arm->InverseTransformPoint(rear->position()) - axle), 0.01f)
+          << "the wheel left its arm at frame " << f;
+      const Vec3 leg = legs->legs[0]->localPosition();
+      EXPECT_NEAR(glm::dot(leg - legs->legRest[0], legs->forkUp),
+                  std::clamp(legs->Travel(), -legs->mostExtension, legs->mostCompression), 1e-4f);
+    }
+    std::printf("landing travel: fork %.3f m, shock %.3f m\n", most.x, most.y);
+    EXPECT_GT(most.x, 0.03f) << "the fork gave";
+    EXPECT_GT(most.y, 0.03f) << "the shock gave";
+    for (size_t f = 60; f < travel.size(); ++f) {
+      ASSERT_NEAR(travel[f].x, travel.back().x, 0.01f) << "fork still moving at frame " << f;
+      ASSERT_NEAR(travel[f].y, travel.back().y, 0.01f) << "shock still moving at frame " << f;
+    }
     TearDown();
   }
 }
