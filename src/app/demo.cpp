@@ -19,7 +19,7 @@ constexpr double kBalanceAngle = 35.0;  // degrees of front lift the rider aims 
 
 std::string DemoScript() {
   // The script starts the engine and holds the throttle; the reporter's rider works the
-  // stick to hold the wheelies.
+  // stick (or, in the arrows layout, the wheelie button) to hold the wheelies.
   return "# The demo ride: start the engine, ride down the avenue, hold wheelies.\n"
          "0.5 tap engineButton\n"
          "2.0 press forward\n"
@@ -58,7 +58,12 @@ void DemoReporter::Observe(double gameTime) {
   const double angle = -ridden->wheelieInclination;
   const bool riding = gameTime >= 4.0 && gameTime < 13.0;
   const bool pull = riding && (!onWheelie || angle < kBalanceAngle);
-  if (pull != pulling_ && Automation().joystick) {
+  // In the arrows layout the wheelie button does what the stick's pull does in the other.
+  const MobileController* controls = MobileController::instance;
+  if (pull != pulling_ && controls && controls->IsOnArrows && Automation().press) {
+    Automation().press("wheelie", pull);
+    pulling_ = pull;
+  } else if (pull != pulling_ && Automation().joystick) {
     Automation().joystick(0.0f, pull ? -1.0f : 0.0f);
     pulling_ = pull;
   }

@@ -20,7 +20,9 @@ class Toggle;
 
 // The stored keys and their defaults.
 struct ConfigKeys {
-  static constexpr int kControlModeDefault = 0;
+  // The panel's own default: a fresh install plays with the arrow buttons once the stored
+  // settings are applied, though the touch controls alone start on the joystick.
+  static constexpr int kControlModeDefault = 1;
   static constexpr const char* kTexture = "Texturas";                   // default 0
   static constexpr const char* kShadows = "Sombras";                    // default 1
   static constexpr const char* kRenderDistance = "RenderDistance";      // default 1

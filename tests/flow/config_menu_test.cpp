@@ -76,7 +76,7 @@ TEST_F(ConfigMenuTest, AFreshInstallWritesAllSixKeysAndSaves) {
   EXPECT_EQ(store_->GetInt("Texturas", -1), 0);
   EXPECT_EQ(store_->GetInt("Sombras", -1), 1);
   EXPECT_EQ(store_->GetInt("RenderDistance", -1), 1);
-  EXPECT_EQ(store_->GetInt("ControllMode", -1), 0);
+  EXPECT_EQ(store_->GetInt("ControllMode", -1), 1);
   EXPECT_EQ(store_->GetInt("AmbientOcclusion", -1), 0);
   EXPECT_EQ(store_->GetInt("Bloom", -1), 0);
   EXPECT_FALSE(store_->hasPending());
@@ -86,7 +86,11 @@ TEST_F(ConfigMenuTest, AFreshInstallWritesAllSixKeysAndSaves) {
   EXPECT_EQ(QualitySettings::shadowResolution, ShadowResolution::Low);
   EXPECT_FLOAT_EQ(QualitySettings::shadowDistance, 18.0f);
   EXPECT_FLOAT_EQ(camera_->farClipPlane, 350.0f);
-  EXPECT_FALSE(controls_->IsOnArrows);  // the joystick, as the controls chose by themselves
+  // The controls started on the joystick by themselves; the panel's default then put the
+  // arrow buttons in force.
+  EXPECT_TRUE(controls_->IsOnArrows);
+  EXPECT_TRUE(ToggleNamed("controllerMode1")->isOn());
+  EXPECT_FALSE(ToggleNamed("controllerMode0")->isOn());
   const PostProcessProfile& fx = panel_.menu->postProcessingVolume->profile;
   EXPECT_FALSE(fx.Get<AmbientOcclusion>()->active);
   EXPECT_FALSE(fx.Get<Bloom>()->active);

@@ -41,8 +41,9 @@ class ControlsScenario : public testing_support::TempDirTest {
     TempDirTest::TearDown();
   }
 
-  // Starts the "Game" scene, with the given stored layout (-1: no key stored).
-  void Start(int controlMode = -1) {
+  // Starts the "Game" scene with the layout the player chose (0 the joystick, 1 the arrows;
+  // -1 none stored, as on a fresh install).
+  void Start(int controlMode = 0) {
     Start([controlMode](KeyValueStore& store) {
       if (controlMode >= 0) store.SetInt("ControllMode", controlMode);
     });
@@ -108,7 +109,7 @@ TEST_F(ControlsScenario, SeatedOnTheBikeTheJoystickLayoutShowsTheBikeButtons) {
   Start();
   Run(1.5f);  // the bike settles on its wheels
   const Json d = Dump();
-  EXPECT_FALSE(d["controls"]["IsOnArrows"].get<bool>());  // no stored layout: the joystick
+  EXPECT_FALSE(d["controls"]["IsOnArrows"].get<bool>());  // the chosen joystick layout
   EXPECT_TRUE(d["controls"]["riding"].get<bool>());
   for (const char* shown : {"buttonsBike", "buttonsVeh", "forward", "backward", "Cluth", "burnout",
                             "engineButton", "cameraButton", "analog", "speedoMeter", "angleWheelie",
@@ -118,6 +119,16 @@ TEST_F(ControlsScenario, SeatedOnTheBikeTheJoystickLayoutShowsTheBikeButtons) {
                              "enterMotoButton", "ragdolled"})
     EXPECT_FALSE(Active(d, hidden)) << hidden;
   EXPECT_EQ(d["ui"]["speedoMeter"]["text"], "0 (N)");
+}
+
+TEST_F(ControlsScenario, AFreshInstallRidesOnTheArrowButtons) {
+  Start(-1);
+  Run(0.1f);
+  const Json d = Dump();
+  EXPECT_TRUE(d["controls"]["IsOnArrows"].get<bool>());
+  EXPECT_TRUE(Active(d, "left") && Active(d, "right") && Active(d, "wheelie"));
+  EXPECT_FALSE(Active(d, "analog"));
+  EXPECT_EQ(d["store"].value("ControllMode", -1), 1);
 }
 
 TEST_F(ControlsScenario, ArrowsLayoutRidesWithTheWheelieButton) {

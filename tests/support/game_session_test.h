@@ -32,6 +32,7 @@ class GameSessionTest : public testing_support::TempDirTest {
       std::filesystem::create_directories(dir_ / "data");
       auto store = KeyValueStore::Open((dir_ / "data" / "save.db").string());
       store->SetInt(TrafficController::kCountKey, TrafficCars());
+      if (ControlLayout() >= 0) store->SetInt("ControllMode", ControlLayout());
       store->Save();
     }
     Options o;
@@ -58,6 +59,9 @@ class GameSessionTest : public testing_support::TempDirTest {
   virtual bool StartSeated() const { return true; }
   // How many traffic cars the town has (the game's own default is twelve).
   virtual int TrafficCars() const { return 0; }
+  // The control layout the player chose in the settings before this session: 0 the joystick
+  // (what the scenarios drive), 1 the arrow buttons, -1 none yet, as on a fresh install.
+  virtual int ControlLayout() const { return 0; }
   // Called after every frame a test runs.
   virtual void AfterStep() {}
 
