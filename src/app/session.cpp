@@ -16,6 +16,7 @@
 #include "core/money.h"
 #include "core/random.h"
 #include "platform/audio.h"
+#include "platform/audio/synth/game_clips.h"
 #include "platform/dump.h"
 #include "platform/frame.h"
 #include "platform/scene.h"
@@ -179,6 +180,7 @@ int Session::Finish() {
     std::printf("frame cost median: %.3f ms\n", costs_.Percentile(0.5));
     std::printf("frame cost p99: %.3f ms\n", costs_.Percentile(0.99));
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("sound clips synthesised in: %.1f ms\n", GameClips::Get().synthesisMs);
   }
   if (options_.demo) {
     Scene* scene = Scene::Active();

@@ -1,5 +1,7 @@
 #include "platform/audio/synth/game_clips.h"
 
+#include <chrono>
+
 #include "platform/audio.h"
 #include "platform/audio/synth/synth.h"
 
@@ -7,6 +9,7 @@ namespace rs {
 
 const GameClips& GameClips::Get() {
   static const GameClips clips = [] {
+    const auto start = std::chrono::steady_clock::now();
     const int rate = synth::kClipRate;
     auto make = [rate](const char* name, std::vector<float> samples) {
       return std::shared_ptr<const AudioClip>(AudioClip::Create(name, std::move(samples), rate, 1));
@@ -19,6 +22,8 @@ const GameClips& GameClips::Get() {
     c.scrape = make("scrape", synth::ScrapeLoop(rate));
     c.impact = make("impact", synth::Impact(rate));
     c.music = make("music", synth::MusicLoop(rate));
+    c.synthesisMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     return c;
   }();
   return clips;

@@ -16,6 +16,7 @@ struct GameClips {
   std::shared_ptr<const AudioClip> scrape;      ///< loop, the tail on the road
   std::shared_ptr<const AudioClip> impact;      ///< one shot, 0.4 s
   std::shared_ptr<const AudioClip> music;       ///< loop, 8 s, the town loudspeaker
+  float synthesisMs = 0.0f;                     ///< how long making them all took
 
   static const GameClips& Get();
 };

@@ -1,30 +1,16 @@
 #include "platform/audio/synth/synth.h"
 
+#include "platform/audio/synth/dsp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace rs::synth {
 
+using namespace dsp;
+
 namespace {
-
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-// Small deterministic noise source of our own, so that making clips never disturbs the game's
-// random sequence.
-class Noise {
- public:
-  explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-  float Next() {  // uniform in [-1, 1)
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return float(state_ >> 8) / float(1 << 23) - 1.0f;
-  }
-
- private:
-  uint32_t state_;
-};
 
 // A sine by rotation, for long held notes: a multiply-add per sample instead of a sine.
 class Oscillator {
@@ -45,64 +31,6 @@ class Oscillator {
   double re_ = 1.0, im_ = 0.0;
 };
 
-int Frames(float seconds, int rate) {
-  return std::max(1, int(std::lround(seconds * rate)));
-}
-
-// One-pole low-pass coefficient for a cut-off in Hz.
-float LowPassCoefficient(float cutoffHz, int rate) {
-  return 1.0f - std::exp(-kTwoPi * cutoffHz / float(rate));
-}
-
-// White noise low-passed around the loop: the filter runs over the buffer twice and keeps the
-// second pass, so the state at the start equals the state at the end and the loop has no seam.
-// With poles > 1 the filter is applied again to its own output, for a steeper roll-off.
-std::vector<float> LoopedNoise(int frames, float cutoffHz, int rate, uint32_t seed, int poles = 1) {
-  Noise n(seed);
-  std::vector<float> out(static_cast<size_t>(frames));
-  for (float& s : out) s = n.Next();
-  const float a = LowPassCoefficient(cutoffHz, rate);
-  std::vector<float> in;
-  for (int p = 0; p < poles; ++p) {
-    in = out;
-    float y = 0.0f;
-    for (int pass = 0; pass < 2; ++pass)
-      for (int i = 0; i < frames; ++i) {
-        y += a * (in[size_t(i)] - y);
-        out[size_t(i)] = y;
-      }
-  }
-  return out;
-}
-
-// Removes the mean and scales so that the largest magnitude is `peak`.
-void Normalise(std::vector<float>& s, float peak) {
-  double mean = 0.0;
-  for (float v : s) mean += v;
-  mean /= double(std::max<size_t>(1, s.size()));
-  float big = 0.0f;
-  for (float& v : s) {
-    v -= float(mean);
-    big = std::max(big, std::fabs(v));
-  }
-  if (big > 0.0f)
-    for (float& v : s) v *= peak / big;
-}
-
-// Soft fades at both ends of a one-shot clip (s), so it starts and ends without a click.
-void FadeEnds(std::vector<float>& s, int rate, float inSeconds, float outSeconds) {
-  const int in = std::min<int>(int(s.size()), Frames(inSeconds, rate));
-  const int out = std::min<int>(int(s.size()), Frames(outSeconds, rate));
-  for (int i = 0; i < in; ++i) s[size_t(i)] *= float(i) / float(in);
-  for (int i = 0; i < out; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(out);
-}
-
-float Envelope(float t, float attack, float decayPerSecond) {
-  if (t < 0.0f) return 0.0f;
-  const float a = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
-  return a * std::exp(-decayPerSecond * t);
-}
-
 }  // namespace
 
 std::vector<float> Tone(float hz, float seconds, int rate, float amplitude) {
@@ -112,65 +40,12 @@ std::vector<float> Tone(float hz, float seconds, int rate, float amplitude) {
   return s;
 }
 
-std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
-  const int frames = Frames(r.seconds, rate);
-  std::vector<float> s(static_cast<size_t>(frames));
-  // Three poles keep the hiss below a few kHz: it colours the note without hiding it.
-  std::vector<float> noise = LoopedNoise(frames, r.noiseCutoff, rate, r.seed, 3);
-  Normalise(noise, 1.0f);
-  // Fixed phases per harmonic give the note its shape; they change nothing at the seam
-  // because every harmonic runs whole cycles.
-  Noise phases(r.seed * 7919u + 3u);
-  std::vector<float> phase(r.harmonics.size());
-  for (float& p : phase) p = 0.5f * kTwoPi * phases.Next();
-  for (int i = 0; i < frames; ++i) {
-    // Phase from the frame index over the whole loop keeps the cycles exact.
-    const double t = double(i) / rate;
-    const float cycle = float(std::fmod(t * r.fundamental, 2.0));  // two firings per cycle
-    const float phi = kTwoPi * cycle;
-    float v = 0.0f;
-    for (size_t k = 0; k < r.harmonics.size(); ++k)
-      v += r.harmonics[k] * std::sin(float(k + 1) * phi + phase[k]);
-    // The four-stroke's uneven firing: every other pulse a little weaker.
-    v *= 1.0f + r.wobble * std::sin(0.5f * phi);
-    // Combustion hiss, strongest at each firing.
-    const float burst = std::pow(0.5f + 0.5f * std::sin(phi), 3.0f);
-    v += r.noise * 2.0f * noise[size_t(i)] * (0.3f + burst);
-    s[size_t(i)] = v;
-  }
-  Normalise(s, r.peak);
-  return s;
-}
-
-EngineRecipe BikeEngineRecipe() {
-  EngineRecipe r;
-  r.fundamental = 56.0f;
-  r.seconds = 1.0f;
-  r.harmonics = {1.0f, 0.42f, 0.26f, 0.16f, 0.1f, 0.06f, 0.04f};
-  r.wobble = 0.2f;
-  r.noise = 0.08f;
-  r.noiseCutoff = 2200.0f;
-  r.seed = 11;
-  return r;
-}
-
-EngineRecipe CarEngineRecipe() {
-  EngineRecipe r;
-  r.fundamental = 42.0f;
-  r.seconds = 1.0f;
-  r.harmonics = {1.0f, 0.5f, 0.2f, 0.22f, 0.08f, 0.05f};
-  r.wobble = 0.06f;
-  r.noise = 0.05f;
-  r.noiseCutoff = 1200.0f;
-  r.seed = 23;
-  return r;
-}
-
 std::vector<float> Starter(int rate) {
   const int frames = Frames(0.8f, rate);
   std::vector<float> s(static_cast<size_t>(frames));
   const std::vector<float> hiss = LoopedNoise(frames, 3000.0f, rate, 31);
-  const EngineRecipe engine = BikeEngineRecipe();
+  const std::vector<float> running = EngineLoop(BikeEngineRecipe(), rate);
+  const int caught = Frames(0.45f, rate);
   double whinePhase = 0.0;
   for (int i = 0; i < frames; ++i) {
     const float t = float(double(i) / rate);
@@ -183,17 +58,14 @@ std::vector<float> Starter(int rate) {
     const float chug = 0.75f + 0.25f * std::sin(kTwoPi * 12.0f * t);
     const float whineGain = t < 0.5f ? 0.5f : 0.5f * std::exp(-(t - 0.5f) * 14.0f);
     float v = whineGain * w * chug + 0.06f * hiss[size_t(i)];
-    // The catch: three firings, then the running note swelling in.
-    if (t >= 0.45f) {
+    // The catch: three hard firings, then the running engine swelling in.
+    if (i >= caught) {
       const float c = t - 0.45f;
       float pulses = 0.0f;
       for (int p = 0; p < 3; ++p) pulses += Envelope(c - 0.06f * float(p), 0.002f, 40.0f);
-      const float phi = kTwoPi * engine.fundamental * c;
-      float note = 0.0f;
-      for (size_t k = 0; k < engine.harmonics.size(); ++k)
-        note += engine.harmonics[k] * std::sin(float(k + 1) * phi);
       const float swell = std::min(1.0f, c / 0.25f);
-      v += 0.6f * pulses * std::sin(kTwoPi * 70.0f * c) + 0.45f * swell * note;
+      const float note = running[size_t(i - caught) % running.size()];
+      v += 0.6f * pulses * std::sin(kTwoPi * 70.0f * c) + 0.7f * swell * note;
     }
     s[size_t(i)] = v;
   }

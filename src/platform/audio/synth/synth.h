@@ -18,22 +18,36 @@ constexpr int kClipRate = 44100;
 // A sine of amplitude `amplitude` (s of `seconds`, at `rate` Hz).
 std::vector<float> Tone(float hz, float seconds, int rate, float amplitude = 1.0f);
 
-// An engine's running note: a fundamental with harmonics, a half-rate wobble (the uneven
-// firing of a four-stroke) and a little combustion noise. Played faster (pitch above 1) it
-// revs: every line moves up together.
+// An engine's running note, built from its firing: one pressure pulse per firing (for a
+// four-stroke single, one per two turns of the crank) with a little cycle-to-cycle spread in
+// timing and strength, each pulse a short decaying burst rung through the exhaust's
+// resonances and pipe echo, over the valve train's ticking and the intake's hiss. The firing
+// rate is the strongest line. Played faster (pitch above 1) it revs: every line moves up
+// together.
 struct EngineRecipe {
-  float fundamental = 56.0f;     ///< Hz at pitch 1; fundamental × seconds must be even
-  float seconds = 1.0f;          ///< loop length, s
-  std::vector<float> harmonics;  ///< amplitude of harmonic 1, 2, 3, ... (1 = the fundamental)
-  float wobble = 0.15f;          ///< [0, 1] depth of the half-rate amplitude wobble
-  float noise = 0.08f;           ///< amplitude of the noise relative to the fundamental
-  float noiseCutoff = 1800.0f;   ///< Hz, low-pass of the noise
-  float peak = 0.8f;             ///< peak amplitude of the result
+  struct Resonance {
+    float hz;    ///< centre of the band
+    float q;     ///< sharpness: centre over bandwidth
+    float gain;  ///< share of the firing pulses sent through it
+  };
+  float fundamental = 56.0f;       ///< firing rate in Hz at pitch 1; × seconds must be whole
+  float seconds = 1.0f;            ///< loop length, s
+  float jitter = 0.02f;            ///< spread of a firing's timing, fraction of its interval
+  float strength = 0.1f;           ///< spread of a firing's strength, fraction
+  float pulseWidth = 0.4f;         ///< length of the main pressure pulse, fraction of an interval
+  float burst = 0.5f;              ///< combustion noise in each pulse: higher is harder, rougher
+  float burstDecay = 90.0f;        ///< per second, how fast each burst dies
+  std::vector<Resonance> exhaust;  ///< the exhaust's resonant bands
+  float pipeEcho = 0.003f;         ///< s, the pipe's echo delay (0: none)
+  float pipeFeedback = 0.4f;       ///< each echo's share of the last
+  float mechanical = 0.05f;        ///< valve-train and chain noise, relative to the pulses
+  float intake = 0.05f;            ///< intake hiss, relative to the pulses
+  float peak = 0.8f;               ///< peak amplitude of the result
   uint32_t seed = 1;
 };
 std::vector<float> EngineLoop(const EngineRecipe& recipe, int rate);
 
-EngineRecipe BikeEngineRecipe();  ///< a single-cylinder bike: bright, uneven
+EngineRecipe BikeEngineRecipe();  ///< a single-cylinder bike on the throttle: hard, uneven
 EngineRecipe CarEngineRecipe();   ///< a four-cylinder car: lower and smoother
 
 // A starter motor whining up for about half a second, then the engine catching: 0.8 s.
