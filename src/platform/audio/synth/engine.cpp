@@ -112,6 +112,12 @@ std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
     const float intake = (0.3f + open * open) * breathScale * breath[size_t(i)];
     s[size_t(i)] += level * (r.mechanical * mech + r.intake * intake);
   }
+  // The hard edge of a loaded engine: the pulses' peaks squashed, which also fills the gaps
+  // between them.
+  if (r.drive > 0.0f) {
+    Normalise(s, 1.0f);
+    for (float& v : s) v = std::tanh(r.drive * v);
+  }
   Normalise(s, r.peak);
   return s;
 }
@@ -123,13 +129,14 @@ EngineRecipe BikeEngineRecipe() {
   r.jitter = 0.03f;
   r.strength = 0.12f;
   r.pulseWidth = 0.45f;
-  r.burst = 0.6f;
+  r.burst = 0.4f;
   r.burstDecay = 110.0f;
-  r.exhaust = {{165.0f, 3.0f, 0.5f}, {430.0f, 4.0f, 0.7f}, {1250.0f, 3.0f, 0.4f}};
+  r.drive = 2.0f;
+  r.exhaust = {{165.0f, 3.0f, 0.5f}, {430.0f, 4.0f, 0.7f}, {1250.0f, 3.0f, 0.25f}};
   r.pipeEcho = 0.0034f;
   r.pipeFeedback = 0.35f;
-  r.mechanical = 0.16f;
-  r.intake = 0.1f;
+  r.mechanical = 0.1f;
+  r.intake = 0.08f;
   r.seed = 11;
   return r;
 }

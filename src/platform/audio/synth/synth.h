@@ -37,6 +37,7 @@ struct EngineRecipe {
   float pulseWidth = 0.4f;         ///< length of the main pressure pulse, fraction of an interval
   float burst = 0.5f;              ///< combustion noise in each pulse: higher is harder, rougher
   float burstDecay = 90.0f;        ///< per second, how fast each burst dies
+  float drive = 0.0f;              ///< soft clipping of the result: higher is harder (0: none)
   std::vector<Resonance> exhaust;  ///< the exhaust's resonant bands
   float pipeEcho = 0.003f;         ///< s, the pipe's echo delay (0: none)
   float pipeFeedback = 0.4f;       ///< each echo's share of the last
