@@ -34,7 +34,9 @@ void InstallRendering(Session& session) {
     out["triangles"] = s.triangles;
     out["shadowDrawCalls"] = s.shadowCasters;
     out["uiDrawCalls"] = s.uiDrawCalls;
-    out["shadows"] = QualitySettings::shadows == ShadowQuality::Disable ? "off" : "hard";
+    out["shadows"] = QualitySettings::shadows == ShadowQuality::Disable ? "off"
+                     : QualitySettings::softShadows()                   ? "soft"
+                                                                        : "hard";
     out["shadowResolution"] =
         QualitySettings::shadowResolution == ShadowResolution::High ? "high" : "low";
     out["shadowDistance"] = QualitySettings::shadowDistance;

@@ -27,6 +27,9 @@ class Camera : public Component {
   bool depthTexture = false;
   uint32_t cullingMask = ~0u;  // bit per layer drawn
   Vec4 backgroundColor{0.52f, 0.68f, 0.86f, 1.0f};
+  // Draws the scene's sky (RenderSettings::sky) behind everything instead of clearing to
+  // the background colour alone; a camera that draws into a texture never does.
+  bool drawSky = false;
   // Cameras with a target draw into it before the main camera (the minimap); the main camera
   // is the first enabled camera without one.
   std::shared_ptr<RenderTarget> targetTexture;

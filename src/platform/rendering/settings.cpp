@@ -18,6 +18,8 @@ void RenderSettings::Reset() {
   fogStartDistance = 60.0f;
   fogEndDistance = 400.0f;
   fogDensity = 0.004f;
+  sky = false;
+  skyZenith = {0.27f, 0.5f, 0.84f};
 }
 
 void QualitySettings::Reset() {

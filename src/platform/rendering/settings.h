@@ -20,10 +20,15 @@ struct RenderSettings {
   static inline float fogStartDistance = 60.0f;  // m, linear fog
   static inline float fogEndDistance = 400.0f;   // m, linear fog
   static inline float fogDensity = 0.004f;       // 1/m, exponential squared fog
+  // A gradient sky drawn behind the main camera's picture instead of its clear colour: the
+  // fog's colour at the horizon, this colour overhead (display RGB).
+  static inline bool sky = false;
+  static inline Vec3 skyZenith{0.27f, 0.5f, 0.84f};
   static void Reset();
 };
 
-enum class ShadowQuality { Disable, HardOnly };
+// Off, on, or on with soft (filtered) edges whatever the resolution.
+enum class ShadowQuality { Disable, HardOnly, All };
 enum class ShadowResolution { Low, High };
 
 struct QualitySettings {
@@ -33,6 +38,12 @@ struct QualitySettings {
   // Mipmap levels dropped from our textures: 0 full size, 1 half, 2 a quarter, ...
   static inline int globalTextureMipmapLimit = 0;
   static void Reset();
+  // Whether shadow edges are filtered: asked for outright, or with the high resolution (the
+  // menu's best shadow option).
+  static bool softShadows() {
+    return shadows == ShadowQuality::All ||
+           (shadows == ShadowQuality::HardOnly && shadowResolution == ShadowResolution::High);
+  }
   // Shadow map side in pixels for the current resolution.
   static int shadowMapSize() { return shadowResolution == ShadowResolution::High ? 2048 : 1024; }
 };

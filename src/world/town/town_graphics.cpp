@@ -9,12 +9,14 @@ namespace rs {
 
 namespace {
 
-// The sky: the camera clears to the fog's colour, and the fog thickens to full just inside
-// the camera's far clip, so the end of the drawing never shows as an edge. Follows the far
-// clip when the settings change the draw distance. Runs every frame, after the camera.
+// The sky: a late-afternoon gradient from a pale, warm haze at the horizon to a deep blue
+// overhead, and the fog thickens into the haze's colour just inside the camera's far clip,
+// so the end of the drawing never shows as an edge. Follows the far clip when the settings
+// change the draw distance. Runs every frame, after the camera.
 class TownSky : public Component {
  public:
-  Vec3 skyColour{0.66f, 0.76f, 0.86f};
+  Vec3 skyColour{0.82f, 0.84f, 0.84f};
+  Vec3 zenithColour{0.26f, 0.48f, 0.8f};
   float fogStartFraction = 0.25f;  // of the far clip
   float fogEndFraction = 0.92f;    // of the far clip
 
@@ -26,6 +28,8 @@ class TownSky : public Component {
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;
     RenderSettings::fogColor = skyColour;
+    RenderSettings::sky = true;
+    RenderSettings::skyZenith = zenithColour;
     float far = 700.0f;
     if (Camera* cam = Camera::main()) {
       far = cam->farClipPlane;
@@ -45,10 +49,12 @@ void AddTownGraphics(Scene& scene, GameObject* root, GameObject* gateRails,
   AddGateLeaf(scene, gateRails, town.gate, materials);
 
   GameObject* sun = scene.CreateGameObject("Sun", root);
-  sun->transform()->SetEulerAngles(Vec3(48.0f, 215.0f, 0.0f));
+  // Late afternoon: a low, warm sun and long shadows.
+  sun->transform()->SetEulerAngles(Vec3(34.0f, 215.0f, 0.0f));
   Light* light = sun->AddComponent<Light>();
-  light->intensity = 1.05f;
-  RenderSettings::ambientLight = Vec3(0.4f, 0.42f, 0.46f);
+  light->color = Vec3(1.0f, 0.87f, 0.7f);
+  light->intensity = 1.7f;
+  RenderSettings::ambientLight = Vec3(0.5f, 0.52f, 0.56f);
   root->AddComponent<TownSky>();
 }
 

@@ -28,6 +28,8 @@ struct ShadowSetup {
   bool on = false;
   Mat4 viewProj{1.0f};
   float bias = 0.0f;
+  bool soft = false;
+  float texel = 0.0f;  // one shadow map texel in its texture coordinates
 };
 
 class GlRenderer final : public Renderer {
@@ -44,6 +46,7 @@ class GlRenderer final : public Renderer {
   void RenderToTexture(Scene& scene, Camera& cam, const Light* sun);
   void RenderMain(Scene& scene, Camera& cam, const Light* sun, int width, int height);
   void ReportGlErrors();
+  void DrawSky(const Mat4& viewProj, const Light* sun);
   // shadow_pass.cpp
   ShadowSetup RenderShadows(const FrameList& list, const Camera& cam, const Light* sun);
   // scene_pass.cpp

@@ -87,6 +87,8 @@ void LitProgram::Locate() {
   ambient = Program::Locate("uAmbient");
   shadowBias = Program::Locate("uShadowBias");
   shadowDistance = Program::Locate("uShadowDistance");
+  shadowSoft = Program::Locate("uShadowSoft");
+  shadowTexel = Program::Locate("uShadowTexel");
   fogMode = Program::Locate("uFogMode");
   fogColor = Program::Locate("uFogColor");
   fogParams = Program::Locate("uFogParams");
@@ -118,6 +120,14 @@ void BlurProgram::Locate() {
   step = Program::Locate("uStep");
 }
 
+void SkyProgram::Locate() {
+  invViewProj = Program::Locate("uInvViewProj");
+  toSun = Program::Locate("uToSun");
+  horizon = Program::Locate("uHorizon");
+  zenith = Program::Locate("uZenith");
+  sunColor = Program::Locate("uSunColor");
+}
+
 void CompositeProgram::Locate() {
   color = Program::Locate("uColor");
   depth = Program::Locate("uDepth");
@@ -146,7 +156,8 @@ bool Programs::Build(bool gles, std::string& error) {
       !ui.Build(header, kUiVertex, kUiFragment, error) ||
       !bright.Build(header, kFullscreenVertex, kBrightFragment, error) ||
       !blur.Build(header, kFullscreenVertex, kBlurFragment, error) ||
-      !composite.Build(header, kFullscreenVertex, kCompositeFragment, error))
+      !composite.Build(header, kFullscreenVertex, kCompositeFragment, error) ||
+      !sky.Build(header, kFullscreenVertex, kSkyFragment, error))
     return false;
   lit.Locate();
   depth.Locate();
@@ -155,6 +166,7 @@ bool Programs::Build(bool gles, std::string& error) {
   bright.Locate();
   blur.Locate();
   composite.Locate();
+  sky.Locate();
   return true;
 }
 
@@ -162,7 +174,7 @@ void Programs::Release() {
   for (Program* p : {static_cast<Program*>(&lit), static_cast<Program*>(&depth),
                      static_cast<Program*>(&particle), static_cast<Program*>(&ui),
                      static_cast<Program*>(&bright), static_cast<Program*>(&blur),
-                     static_cast<Program*>(&composite)})
+                     static_cast<Program*>(&composite), static_cast<Program*>(&sky)})
     p->Release();
 }
 

@@ -28,7 +28,7 @@ void SetUniform(GLint at, const Mat4& m);
 struct LitProgram : Program {
   // Per frame.
   GLint viewProj, lightViewProj, eye, toSun, sunColor, shadowStrength, ambient, shadowBias,
-      shadowDistance, fogMode, fogColor, fogParams, tex, shadowMap;
+      shadowDistance, shadowSoft, shadowTexel, fogMode, fogColor, fogParams, tex, shadowMap;
   // Per draw.
   GLint color, emission, metallic, gloss, shadowOn, hasTex, texScale;
   void Locate();
@@ -59,6 +59,11 @@ struct BlurProgram : Program {
   void Locate();
 };
 
+struct SkyProgram : Program {
+  GLint invViewProj, toSun, horizon, zenith, sunColor;
+  void Locate();
+};
+
 struct CompositeProgram : Program {
   GLint color, depth, bloom, texel, clip, ao, aoIntensity, aoRadius, projScale, dof, focus,
       dofScale, bloomOn, bloomIntensity;
@@ -73,6 +78,7 @@ struct Programs {
   BrightProgram bright;
   BlurProgram blur;
   CompositeProgram composite;
+  SkyProgram sky;
   // Builds them all for an ES 3.0 (gles) or a desktop 3.3 core context.
   bool Build(bool gles, std::string& error);
   void Release();

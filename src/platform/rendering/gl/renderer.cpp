@@ -205,8 +205,30 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
   const Vec4 bg = cam.backgroundColor;
   gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (RenderSettings::sky && cam.drawSky && !cam.orthographic) DrawSky(viewProj, sun);
   DrawScene(scene, cam, list_, viewProj, sun, shadow);
   if (post) ApplyPostEffects(cam, fx, width, height);
+}
+
+// The sky in place of the clear colour: one triangle over the screen, behind everything.
+void GlRenderer::DrawSky(const Mat4& viewProj, const Light* sun) {
+  const SkyProgram& p = programs_.sky;
+  gl::UseProgram(p.id);
+  SetUniform(p.invViewProj, glm::inverse(viewProj));
+  SetUniform(p.toSun, sun ? -glm::normalize(sun->transform()->forward()) : kUp);
+  SetUniform(p.horizon, RenderSettings::fogColor);
+  SetUniform(p.zenith, RenderSettings::skyZenith);
+  SetUniform(p.sunColor, sun ? sun->color : Vec3(0.0f));
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::BindVertexArray(emptyVao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  ++stats_.triangles;
+  gl::Enable(GL_CULL_FACE);
+  gl::DepthMask(GL_TRUE);
+  gl::Enable(GL_DEPTH_TEST);
 }
 
 }  // namespace gl_render

@@ -52,6 +52,8 @@ void GlRenderer::SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const
   SetUniform(p.ambient, RenderSettings::ambientLight);
   SetUniform(p.shadowOn, shadow.on ? 1 : 0);
   SetUniform(p.shadowBias, shadow.bias);
+  SetUniform(p.shadowSoft, shadow.soft ? 1 : 0);
+  SetUniform(p.shadowTexel, Vec2(shadow.texel));
   SetUniform(p.shadowDistance, QualitySettings::shadowDistance);
   SetUniform(p.fogMode, !RenderSettings::fog                         ? 0
                         : RenderSettings::fogMode == FogMode::Linear ? 1

@@ -32,6 +32,9 @@ void main() {
 }
 )";
 
+// Colours come in as the artists picked them (sRGB) and are lit in linear light; the sum goes
+// through a filmic curve back to sRGB. Fog is laid on in display space afterwards so the far
+// town fades exactly into the sky drawn behind it.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -50,45 +53,110 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform sampler2D uShadowMap;
 uniform int uShadowOn;
+uniform int uShadowSoft;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform float uShadowDistance;
+uniform vec2 uShadowTexel;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 out vec4 fragColor;
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 filmic(vec3 x) {
+  x *= 1.1;
+  return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+float shadowTap(vec2 uv, float depth) { return depth > texture(uShadowMap, uv).r ? 0.0 : 1.0; }
 void main() {
   vec4 albedo = uColor;
   if (uHasTex == 1) albedo *= texture(uTex, vUv * uTexScale);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+  float nl = dot(n, uToSun);
   float lit = 1.0;
-  if (uShadowOn == 1 && length(vWorld - uEye) < uShadowDistance) {
+  float toEye = length(vWorld - uEye);
+  if (uShadowOn == 1 && toEye < uShadowDistance) {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
-      float slope = 1.0 - max(dot(n, uToSun), 0.0);
-      float occluder = texture(uShadowMap, s.xy).r;
-      if (s.z - uShadowBias * (1.0 + 3.0 * slope) > occluder) lit = 1.0 - uShadowStrength;
+      float slope = 1.0 - clamp(nl, 0.0, 1.0);
+      float depth = s.z - uShadowBias * (1.0 + 3.0 * slope);
+      float open;
+      if (uShadowSoft == 1) {
+        // Nine taps a texel and a half apart, weighted to the middle: soft edges, no steps.
+        open = 0.0;
+        for (int y = -1; y <= 1; ++y)
+          for (int x = -1; x <= 1; ++x)
+            open += shadowTap(s.xy + vec2(x, y) * uShadowTexel * 1.5, depth) *
+                    (x == 0 && y == 0 ? 4.0 : (x == 0 || y == 0 ? 2.0 : 1.0));
+        open /= 16.0;
+      } else {
+        open = shadowTap(s.xy, depth);
+      }
+      // Fade out towards the shadow distance rather than stop at a line.
+      float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance, toEye);
+      lit = 1.0 - uShadowStrength * (1.0 - open) * (1.0 - fade);
     }
   }
-  float diffuse = max(dot(n, uToSun), 0.0);
+  vec3 base = toLinear(albedo.rgb);
+  float diffuse = max(nl, 0.0);
   vec3 v = normalize(uEye - vWorld);
   vec3 h = normalize(v + uToSun);
   float power = exp2(1.0 + 10.0 * uGloss);
   float highlight = pow(max(dot(n, h), 0.0), power) * (0.04 + 0.96 * uMetallic) * uGloss *
                (power + 2.0) / 8.0;
-  vec3 base = albedo.rgb * (1.0 - 0.75 * uMetallic);
-  vec3 specColor = mix(vec3(1.0), albedo.rgb, uMetallic);
-  // Metals have no diffuse colour to speak of; they mirror the sky, here its ambient light.
-  vec3 color = base * (uAmbient + uSunColor * diffuse * lit) + specColor * uAmbient * uMetallic +
-               specColor * uSunColor * highlight * lit * step(0.0, dot(n, uToSun)) + uEmission;
+  vec3 specColor = mix(vec3(1.0), base, uMetallic);
+  // Light from the sky above and bounced off the warm ground below.
+  vec3 ambient = toLinear(uAmbient);
+  vec3 hemi = ambient * mix(vec3(0.8, 0.72, 0.62), vec3(1.0, 1.06, 1.18), 0.5 + 0.5 * n.y);
+  // Metals have no diffuse colour to speak of; they mirror the sky.
+  vec3 color = base * (1.0 - 0.75 * uMetallic) * (hemi + uSunColor * diffuse * lit) +
+               specColor * hemi * uMetallic * uMetallic +
+               specColor * uSunColor * highlight * lit * step(0.0, nl) + toLinear(uEmission);
+  color = pow(filmic(color), vec3(1.0 / 2.2));
   if (uFogMode != 0) {
-    float d = length(vWorld - uEye);
-    float f = uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
-                            : exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    float f = uFogMode == 1 ? clamp((uFogParams.y - toEye) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
+                            : exp(-(uFogParams.z * toEye) * (uFogParams.z * toEye));
     color = mix(uFogColor, color, f);
   }
   fragColor = vec4(color, albedo.a);
+}
+)";
+
+// The sky behind everything: a gradient from the horizon's haze up to a deeper blue, a sun
+// disc with its glow, and a few soft clouds on a plane high above, all in display colours.
+const char* const kSkyFragment = R"(
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uToSun;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+             mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+void main() {
+  vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  float up = max(dir.y, 0.0);
+  vec3 c = mix(uHorizon, uZenith, pow(up, 0.55));
+  float toSun = max(dot(dir, uToSun), 0.0);
+  c += uSunColor * (0.25 * pow(toSun, 8.0) + 0.35 * pow(toSun, 64.0));
+  if (dir.y > 0.02) {
+    vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+    float n = noise(p) * 0.55 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.1 + 3.7) * 0.15;
+    float cloud = smoothstep(0.55, 0.8, n) * smoothstep(0.02, 0.25, dir.y);
+    vec3 cloudColor = mix(vec3(0.92, 0.88, 0.84), vec3(1.0, 0.93, 0.8), pow(toSun, 4.0));
+    c = mix(c, cloudColor, cloud * 0.85);
+  }
+  c = mix(c, vec3(1.0, 0.97, 0.88), smoothstep(0.9994, 0.9997, toSun));
+  fragColor = vec4(c, 1.0);
 }
 )";
 

@@ -6,6 +6,8 @@ namespace rs::glsl {
 // Lit, instanced meshes: model and normal matrices come per instance.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// The sky, drawn with the fullscreen vertex shader before the scene.
+extern const char* const kSkyFragment;
 // Depth only, for the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

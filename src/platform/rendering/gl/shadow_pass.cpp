@@ -35,6 +35,8 @@ ShadowSetup GlRenderer::RenderShadows(const FrameList& list, const Camera& cam, 
   s.on = true;
   s.viewProj = proj * lightView;
   s.bias = sun->shadowBias / depthRange;
+  s.soft = QualitySettings::softShadows();
+  s.texel = 1.0f / float(size);
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
   gl::Viewport(0, 0, size, size);

@@ -17,6 +17,7 @@ void AddCamera(Scene& scene) {
   auto* camera = obj->AddComponent<Camera>();
   camera->fieldOfView = 60.0f;
   camera->farClipPlane = 600.0f;
+  camera->drawSky = true;
   obj->AddComponent<AudioListener>();
   auto* view = obj->AddComponent<BikeCamera>();
   view->currentCamera = camera;
