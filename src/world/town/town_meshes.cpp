@@ -7,6 +7,7 @@
 #include "platform/rendering/components.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"
+#include "world/town/town_textures.h"
 
 namespace rs {
 
@@ -162,11 +163,14 @@ TownMaterials MakeTownMaterials() {
     return mat;
   };
   m.ground = make("Grass", Rgb(96, 138, 74));
-  m.ground->mainTexture = Texture::Checker(64, 32, Vec4(1.0f), Vec4(0.9f, 0.93f, 0.88f, 1.0f));
-  m.asphalt = make("Asphalt", Rgb(58, 60, 64));
+  m.ground->mainTexture = GrassTexture();
+  m.asphalt = make("Asphalt", Rgb(66, 68, 72));
+  m.asphalt->mainTexture = AsphaltTexture();
   m.paint = make("LanePaint", Rgb(232, 232, 220));
-  m.pavement = make("Pavement", Rgb(168, 164, 156));
+  m.pavement = make("Pavement", Rgb(184, 178, 168));
+  m.pavement->mainTexture = PavingTexture();
   m.park = make("ParkGrass", Rgb(84, 150, 70));
+  m.park->mainTexture = m.ground->mainTexture;
   m.plaza = make("PlazaStone", Rgb(196, 186, 166));
   m.concrete = make("Concrete", Rgb(150, 150, 146));
   m.roof = make("Roof", Rgb(92, 88, 86));
