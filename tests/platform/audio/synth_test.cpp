@@ -70,6 +70,39 @@ TEST(GameClips, StarterWhinesThenCatches) {
   EXPECT_GT(band(0.55f, 0.78f, 56.0f), 2.0 * band(0.1f, 0.4f, 56.0f));
 }
 
+TEST(GameClips, SkidSquealsAndChattersOverHiss) {
+  // The squeal's strongest line lies in the tread's 600-1500 Hz band; the loudness over 10 ms
+  // windows jumps about (stick-slip) instead of holding steady like a held tone.
+  const AudioClip& s = *GameClips::Get().skid;
+  const std::vector<float>& d = s.data();
+  auto power = [&](double hz) {
+    double re = 0.0, im = 0.0;
+    for (size_t i = 0; i < d.size(); ++i) {
+      const double ph = 2.0 * M_PI * hz * double(i) / s.frequency();
+      re += d[i] * std::cos(ph);
+      im += d[i] * std::sin(ph);
+    }
+    return re * re + im * im;
+  };
+  double best = 0.0, bestHz = 0.0;
+  for (double hz = 100.0; hz < 5000.0; hz += 4.0)
+    if (const double p = power(hz); p > best) best = p, bestHz = hz;
+  EXPECT_GT(bestHz, 600.0);
+  EXPECT_LT(bestHz, 1500.0);
+  std::vector<double> loud;
+  const size_t w = size_t(s.frequency() / 100);
+  for (size_t i = 0; i + w <= d.size(); i += w) {
+    double e = 0.0;
+    for (size_t j = 0; j < w; ++j) e += double(d[i + j]) * d[i + j];
+    loud.push_back(std::sqrt(e / double(w)));
+  }
+  double mean = 0.0, spread = 0.0;
+  for (double v : loud) mean += v;
+  mean /= double(loud.size());
+  for (double v : loud) spread += (v - mean) * (v - mean);
+  EXPECT_GT(std::sqrt(spread / double(loud.size())) / mean, 0.15);
+}
+
 TEST_F(AudioWorld, EngineLoopRevsWithPitch) {
   // The bike's note at pitch 1, 2 and 3: the strongest line of 4096 bins (5.9 Hz each at
   // 48 kHz) moves from the 56 Hz fundamental to 112 and 168 Hz.

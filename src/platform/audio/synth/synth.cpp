@@ -77,20 +77,34 @@ std::vector<float> Starter(int rate) {
 std::vector<float> SkidLoop(int rate) {
   const int frames = Frames(1.0f, rate);
   std::vector<float> s(static_cast<size_t>(frames));
-  const std::vector<float> low = LoopedNoise(frames, 800.0f, rate, 41);
-  const std::vector<float> high = LoopedNoise(frames, 4000.0f, rate, 43);
+  // The squeal's pitch wanders as the rubber grips and slips: slow noise, its mean removed so
+  // that every partial still runs a whole number of cycles over the loop.
+  std::vector<float> wander = LoopedNoise(frames, 5.0f, rate, 45, 2);
+  Normalise(wander, 1.0f);
+  // Stick-slip chatter: the squeal's loudness jumps tens of times a second.
+  std::vector<float> chatter = LoopedNoise(frames, 45.0f, rate, 47, 2);
+  Normalise(chatter, 1.0f);
+  const std::vector<float> low = LoopedNoise(frames, 1500.0f, rate, 41);
+  const std::vector<float> high = LoopedNoise(frames, 7000.0f, rate, 43);
+  // Partials of the tread block's ring: not a harmonic series (whole Hz, so whole cycles).
+  struct Partial {
+    double hz, gain;
+  };
+  const Partial partials[] = {{920.0, 0.55}, {1390.0, 0.25}, {2210.0, 0.12}, {3050.0, 0.06}};
+  double cycle = 0.0;  // wandering time, s: exactly the loop's second at its end
   for (int i = 0; i < frames; ++i) {
-    const double t = double(i) / rate;
-    // 1100 Hz wavering ±40 Hz six times a second; both run whole cycles in the second.
-    const double phase = 1100.0 * t - (40.0 / (2.0 * 6.0 * std::numbers::pi)) *
-                                          std::cos(2.0 * std::numbers::pi * 6.0 * t);
-    const float squeal = std::sin(kTwoPi * float(std::fmod(phase, 1.0)));
-    const float second = std::sin(kTwoPi * float(std::fmod(2.0 * phase, 1.0)));
-    // The band between the two noises: the rubber's hiss.
+    cycle += (1.0 + 0.06 * wander[size_t(i)]) / rate;  // ±6 %
+    float squeal = 0.0f;
+    for (const Partial& p : partials)
+      squeal += float(p.gain) * std::sin(kTwoPi * float(std::fmod(cycle * p.hz, 1.0)));
+    const float g = std::clamp(0.5f + 0.7f * chatter[size_t(i)], 0.05f, 1.0f);
+    const float grip = g * g;
     const float band = high[size_t(i)] - low[size_t(i)];
-    const float flutter = 0.8f + 0.2f * std::sin(kTwoPi * 9.0f * float(t));
-    s[size_t(i)] = flutter * (0.55f * squeal + 0.15f * second) + 1.6f * band;
+    s[size_t(i)] = 1.4f * grip * squeal + (0.7f + 1.0f * grip) * band;
   }
+  // Rubber's peaks are soft: squashing them brings the skid up to the other clips' loudness.
+  Normalise(s, 1.0f);
+  for (float& v : s) v = std::tanh(1.8f * v);
   Normalise(s, 0.7f);
   return s;
 }

@@ -53,7 +53,8 @@ EngineRecipe CarEngineRecipe();   ///< a four-cylinder car: lower and smoother
 
 // A starter motor whining up for about half a second, then the engine catching: 0.8 s.
 std::vector<float> Starter(int rate);
-// A tyre squeal: a wavering tone over hissing noise. 1 s loop.
+// A tyre skid: the tread's inharmonic squeal, its pitch wandering and its loudness chattering
+// as the rubber sticks and slips, over the hiss of rubber on asphalt. 1 s loop.
 std::vector<float> SkidLoop(int rate);
 // Metal scraping the road: grinding noise with crackles. 1 s loop.
 std::vector<float> ScrapeLoop(int rate);
