@@ -12,6 +12,7 @@
 
 #include "platform/rendering.h"
 #include "platform/scene.h"
+#include "world/prefabs/bike/bike_livery.h"
 
 namespace rs {
 
@@ -69,9 +70,13 @@ GameObject* Tube(GameObject* parent, const std::string& name, Vec3 a, Vec3 b, fl
 BikeMaterials MakeBikeMaterials(const BikeEntry& e) {
   BikeMaterials m;
   const std::string tag = "_" + e.look.style;
-  m.primary = Mat("ColorPrimary" + tag, e.look.primary, 0.3f, 0.75f);
-  m.secondary = Mat("ColorSecondary" + tag, e.look.secondary, 0.4f, 0.6f);
-  m.tertiary = Mat("ColorTerciary" + tag, e.look.tertiary, 0.6f, 0.7f);
+  // The paint slots: the factory livery as their texture, under a white (unpainted) tint.
+  m.primary = Mat("ColorPrimary" + tag, Vec3(1.0f), 0.3f, 0.75f);
+  m.secondary = Mat("ColorSecondary" + tag, Vec3(1.0f), 0.4f, 0.6f);
+  m.tertiary = Mat("ColorTerciary" + tag, Vec3(1.0f), 0.6f, 0.7f);
+  m.primary->mainTexture = MakeBikeLivery(e.look, 0);
+  m.secondary->mainTexture = MakeBikeLivery(e.look, 1);
+  m.tertiary->mainTexture = MakeBikeLivery(e.look, 2);
   m.tyre = Mat("Tyre", Vec3(0.05f), 0.0f, 0.2f);
   m.seat = Mat("Seat", Vec3(0.07f, 0.06f, 0.06f), 0.0f, 0.3f);
   m.chrome = Mat("Chrome", Vec3(0.78f, 0.78f, 0.8f), 0.9f, 0.9f);
@@ -91,14 +96,51 @@ GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float 
   GameObject* wheel = ModelPiece(parent, name, nullptr, nullptr, Vec3(0.0f), kIdentity);
   const float tube = knobby ? 0.07f : 0.055f;
   const Quat side = Euler(0.0f, 0.0f, 90.0f);  // ring and disc planes into y-z
-  ModelPiece(wheel, "Tyre", Share(Mesh::Torus(r - tube, tube, 28, 10)), m.tyre, Vec3(0.0f), side);
-  ModelPiece(wheel, "Rim", Share(Mesh::Torus(r - 2.0f * tube - 0.01f, 0.018f, 28, 6)), m.tertiary,
-             Vec3(0.0f), side);
+  ModelPiece(wheel, "Tyre", Share(Mesh::Torus(r - tube, tube, 32, 12)), m.tyre, Vec3(0.0f), side);
+  // Tread round the crown: knobs on a trail tyre, shallow blocks between grooves on a road
+  // one. Every block is one mesh, so the ring draws as one instanced call.
+  const int blocks = knobby ? 22 : 30;
+  auto block = Share(knobby ? Mesh::Box(Vec3(0.09f, 0.035f, 0.05f))
+                            : Mesh::Box(Vec3(0.075f, 0.012f, 0.035f)));
+  for (int i = 0; i < blocks; ++i) {
+    const float a = 360.0f * float(i) / float(blocks);
+    const Quat turn = Euler(a, 0.0f, 0.0f);
+    ModelPiece(wheel, "Tread", block, m.tyre,
+               turn * Vec3(0.0f, r - (knobby ? 0.008f : 0.004f), 0.0f), turn);
+  }
+  const float rimRadius = r - 2.0f * tube - 0.01f;
+  ModelPiece(wheel, "Rim", Share(Mesh::Torus(rimRadius, 0.018f, 32, 6)), m.tertiary, Vec3(0.0f),
+             side);
   ModelPiece(wheel, "Hub", Share(Mesh::Cylinder(0.06f, 0.14f, 12)), m.chrome, Vec3(0.0f), side);
-  // Spokes show the spin.
-  auto spoke = Share(Mesh::Box(Vec3(0.02f, 2.0f * (r - 2.0f * tube - 0.01f), 0.025f)));
-  for (int i = 0; i < 3; ++i)
-    ModelPiece(wheel, "Spoke", spoke, m.tertiary, Vec3(0.0f), Euler(60.0f * float(i), 0.0f, 0.0f));
+  // A brake disc on the left, with its darker carrier at the hub.
+  ModelPiece(wheel, "Disc", Share(Mesh::Cylinder(rimRadius * 0.62f, 0.008f, 24)), m.chrome,
+             Vec3(-0.055f, 0.0f, 0.0f), side);
+  ModelPiece(wheel, "DiscCarrier", Share(Mesh::Cylinder(rimRadius * 0.36f, 0.012f, 12)), m.engine,
+             Vec3(-0.057f, 0.0f, 0.0f), side);
+  if (knobby) {
+    // Wire spokes, laced from both hub flanges, each to a point of the rim a little ahead.
+    const auto hubEnd = [](float a, float x) {
+      return Euler(a, 0.0f, 0.0f) * Vec3(x, 0.05f, 0.0f);
+    };
+    const auto rimEnd = [&](float a) {
+      return Euler(a + 10.0f, 0.0f, 0.0f) * Vec3(0.0f, rimRadius, 0.0f);
+    };
+    auto spoke = Share(Mesh::Cylinder(0.004f, glm::length(rimEnd(0.0f) - hubEnd(0.0f, 0.05f)), 4));
+    for (int i = 0; i < 18; ++i) {
+      const float a = 20.0f * float(i);
+      const Vec3 from = hubEnd(a, i % 2 ? 0.05f : -0.05f), to = rimEnd(a);
+      ModelPiece(wheel, "Spoke", spoke, m.chrome, (from + to) * 0.5f,
+                 FromToRotation(kUp, glm::normalize(to - from)));
+    }
+  } else {
+    // Cast arms in the rim's paint, five of them, wider at the hub.
+    auto arm = Share(Mesh::Box(Vec3(0.03f, rimRadius - 0.04f, 0.035f)));
+    for (int i = 0; i < 5; ++i) {
+      const Quat turn = Euler(72.0f * float(i), 0.0f, 0.0f);
+      ModelPiece(wheel, "Spoke", arm, m.tertiary,
+                 turn * Vec3(0.0f, (rimRadius + 0.04f) * 0.5f, 0.0f), turn);
+    }
+  }
   return wheel;
 }
 
@@ -142,16 +184,22 @@ void AddExhausts(GameObject* body, float L, const BikeMaterials& m, BikePartGrou
   const float rear = -L * 0.5f;
   GameObject* low = ModelPiece(body, "Exhaust_Low", nullptr, nullptr, Vec3(0.0f), kIdentity);
   Tube(low, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.15f, -0.12f, -0.1f), 0.025f, m.chrome);
-  Tube(low, "Pipe", Vec3(0.15f, -0.12f, -0.1f), Vec3(0.17f, -0.04f, rear + 0.1f), 0.05f, m.chrome);
+  Tube(low, "Pipe", Vec3(0.15f, -0.12f, -0.1f), Vec3(0.17f, -0.04f, rear + 0.1f), 0.05f, m.engine);
+  Tube(low, "Tip", Vec3(0.17f, -0.04f, rear + 0.1f), Vec3(0.172f, -0.035f, rear + 0.02f), 0.04f,
+       m.chrome);
   GameObject* high = ModelPiece(body, "Exhaust_High", nullptr, nullptr, Vec3(0.0f), kIdentity);
   Tube(high, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.16f, 0.12f, -0.2f), 0.025f, m.chrome);
   Tube(high, "Pipe", Vec3(0.16f, 0.12f, -0.2f), Vec3(0.17f, 0.34f, rear + 0.15f), 0.055f, m.engine);
+  Tube(high, "Tip", Vec3(0.17f, 0.34f, rear + 0.15f), Vec3(0.171f, 0.37f, rear + 0.07f), 0.045f,
+       m.chrome);
   // A heat shield in the third paint over the upswept pipe.
   Strut(high, "HeatShield", Vec3(0.2f, 0.17f, -0.28f), Vec3(0.21f, 0.3f, rear + 0.3f),
         Vec2(0.03f, 0.1f), m.tertiary);
   GameObject* twin = ModelPiece(body, "Exhaust_Twin", nullptr, nullptr, Vec3(0.0f), kIdentity);
-  for (float x : {-0.15f, 0.15f})
+  for (float x : {-0.15f, 0.15f}) {
     Tube(twin, "Pipe", Vec3(x * 0.6f, 0.0f, -0.05f), Vec3(x, 0.28f, rear + 0.05f), 0.04f, m.chrome);
+    Tube(twin, "Tip", Vec3(x, 0.28f, rear + 0.05f), Vec3(x, 0.295f, rear - 0.02f), 0.05f, m.engine);
+  }
   g.exhausts = {low, high, twin};
 }
 
@@ -266,6 +314,14 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   for (float x : {-barWidth * 0.5f, barWidth * 0.5f})
     ModelPiece(bars, "Grip", Share(Mesh::Cylinder(0.02f, 0.12f, 10)), m.seat,
                Vec3(x, barRise, -0.08f), Euler(0.0f, 0.0f, 90.0f));
+  // Mirrors on stalks rising out from the bar, their backs in the frame's paint.
+  for (float x : {-1.0f, 1.0f}) {
+    const Vec3 foot(x * (barWidth * 0.5f - 0.12f), barRise, -0.08f);
+    const Vec3 top = foot + Vec3(x * 0.07f, 0.2f, 0.02f);
+    Tube(bars, "MirrorStalk", foot, top, 0.007f, m.chrome);
+    ModelPiece(bars, "Mirror", Share(Mesh::Box(Vec3(0.11f, 0.06f, 0.025f))), m.secondary,
+               top + Vec3(x * 0.03f, 0.02f, 0.0f), Euler(0.0f, 0.0f, -x * 8.0f));
+  }
   const float lamp = naked ? 0.09f : 0.07f;
   if (sport)
     ModelPiece(bars, "Fairing", Share(Mesh::Box(Vec3(0.4f, 0.36f, 0.3f))), m.primary,

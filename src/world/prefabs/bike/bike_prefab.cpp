@@ -99,13 +99,12 @@ GameObject* FindRoot(Scene& scene, const std::string& name) {
 
 }  // namespace
 
-MotoCustonsRef* AddBikeCustomisation(GameObject* root, const BikeEntry& e, int index,
+MotoCustonsRef* AddBikeCustomisation(GameObject* root, const BikeEntry&, int index,
                                      const BikePartGroups& groups) {
   auto* customs = root->AddComponent<MotoCustonsRef>();
   customs->indexBike = index;
-  customs->atualpColor = Vec4(e.look.primary, 1.0f);
-  customs->atualsColor = Vec4(e.look.secondary, 1.0f);
-  customs->atualtColor = Vec4(e.look.tertiary, 1.0f);
+  // Unpainted: the white tint that shows the factory livery of the slots' materials.
+  customs->atualpColor = customs->atualsColor = customs->atualtColor = Vec4(1.0f);
   // A different first look per style, so the templates do not all match.
   const int style = index % 3;
   const std::pair<const char*, const std::vector<GameObject*>*> partGroups[] = {

@@ -36,8 +36,8 @@ struct SpawnSlot;
 // Builds one bike at the origin, upright and facing +z, its axles at wheel-radius height.
 GameObject* BuildBike(Scene& scene, const BikeEntry& entry, int index);
 
-// The bike's customisation on its root: the catalogue's paint and a first look of its part
-// groups that differs from style to style.
+// The bike's customisation on its root: white (unpainted) tints over the factory livery, and a
+// first look of its part groups that differs from style to style.
 MotoCustonsRef* AddBikeCustomisation(GameObject* root, const BikeEntry& entry, int index,
                                      const BikePartGroups& groups);
 // The bike's look alone (model, wheels, customisation), with no physics, sound or controls:
