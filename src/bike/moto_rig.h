@@ -8,9 +8,10 @@
 namespace rs {
 
 // Every bike ray sees every layer but the bikes' own (ignore-ray-cast) and the rider's, and no
-// triggers, so neither a trigger zone on the road nor the seated rider's legs count as ground.
-inline constexpr uint32_t kBikeRayMask =
-    kAllLayers & ~LayerBit(kIgnoreRaycastLayer) & ~LayerBit(kCharacterLayer);
+// triggers, so neither a trigger zone on the road nor the seated rider's legs (nor a rider
+// walking beside a parked bike) count as ground.
+inline constexpr uint32_t kBikeRayMask = kAllLayers & ~LayerBit(kIgnoreRaycastLayer) &
+                                         ~LayerBit(kCharacterLayer) & ~LayerBit(kWalkerLayer);
 
 inline bool BikeRay(Vec3 origin, Vec3 dir, float length, RaycastHit& hit) {
   return Physics::Raycast(origin, dir, hit, length, kBikeRayMask, QueryTriggers::Ignore);

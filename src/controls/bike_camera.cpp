@@ -224,7 +224,8 @@ void BikeCamera::HandleFreeCam() {
   const Vec3 P = self->position();
   const Vec3 T = target->position();
   const float s = kDroneSpeed * u;
-  const uint32_t everythingSeen = kAllLayers & ~LayerBit(kIgnoreRaycastLayer);
+  const uint32_t everythingSeen =
+      kAllLayers & ~LayerBit(kIgnoreRaycastLayer) & ~LayerBit(kCarLayer);  // flies past vehicles
   Vec3 N = P;
   // Each axis is tried on its own from P, so a wall ahead still lets the drone strafe.
   auto tryAxis = [&](float amount, Vec3 axis) {

@@ -35,6 +35,8 @@ struct PhysicsShape;
 inline constexpr int kDefaultLayer = 0;
 inline constexpr int kIgnoreRaycastLayer = 2;  // the bikes' own colliders
 inline constexpr int kCharacterLayer = 8;      // the rider's body parts
+inline constexpr int kWalkerLayer = 9;         // the rider's walking capsule
+inline constexpr int kCarLayer = 10;           // the cars' own colliders
 inline constexpr uint32_t kAllLayers = 0xffffffffu;
 inline constexpr uint32_t LayerBit(int layer) {
   return 1u << layer;

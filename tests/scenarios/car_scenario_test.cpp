@@ -11,6 +11,7 @@
 #include "character/references_in_vehicle.h"
 #include "character/third_person_controller.h"
 #include "character/vehicle_controller.h"
+#include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "platform/audio.h"
 #include "platform/automation.h"
@@ -42,12 +43,17 @@ class CarScenario : public testing_game::GameSessionTest {
   void Press(const std::string& name, bool down) {
     ASSERT_EQ(Automation().press(name, down), "") << name;
   }
+  void Stick(float x, float y) { ASSERT_EQ(Automation().joystick(x, y), ""); }
   Vec3 ExitPoint() { return Car().transform()->Find("TriggerEnter")->position(); }
 
   // Walks (teleports) the rider to the driver's door, gets in and waits for the hands on the
   // wheel: one frame, 0.2 s of slide and 1.5 s seated.
   void GetIn() {
     Rider().transform()->SetPosition(ExitPoint());
+    Board();
+  }
+  // Gets in from where the rider stands, beside the car.
+  void Board() {
     ASSERT_TRUE(RunUntil([&] { return Shown("enterCarButton"); }, 1.0f));
     Tap("enterCarButton");
     EXPECT_TRUE(Rider().inCarro);
@@ -59,6 +65,34 @@ class CarScenario : public testing_game::GameSessionTest {
   }
   float StarterLength() { return Car().GetComponent<CarSound>()->startEngineAS->clip()->length(); }
 };
+
+// The car is solid to a rider on foot, who stops at its side and still gets in from there.
+TEST_F(CarScenario, WalkingIntoTheParkedCarStopsAtItsSideWhereTheDoorOpens) {
+  Run(0.5f);  // the car settles on its wheels
+  const Transform* car = Car().transform();
+  Vec3 across = car->right();
+  across.y = 0.0f;
+  across = glm::normalize(across);
+  const Vec3 carAt = car->position();
+  const float halfWidth = 0.5f * Car().GetComponent<BoxCollider>()->size().x;
+  Rider().transform()->SetPosition(ExitPoint() - 2.5f * across);
+  // The stick points at the car in the camera's frame, frame after frame, for 2.5 s.
+  for (int i = 0; i < 150; ++i) {
+    const Transform* view = BikeCamera::instance->transform();
+    Vec3 f = view->forward(), r = view->right();
+    f.y = r.y = 0.0f;
+    Stick(0.6f * glm::dot(across, glm::normalize(r)), 0.6f * glm::dot(across, glm::normalize(f)));
+    Step();
+  }
+  Stick(0.0f, 0.0f);
+  Run(0.2f);
+  const float side = glm::dot(Rider().transform()->position() - carAt, across);
+  EXPECT_LT(side, -halfWidth - 0.2f) << "the rider walked into the car";
+  EXPECT_GT(side, -halfWidth - 0.5f) << "the rider stopped short of the car";
+  EXPECT_LT(glm::distance(car->position(), carAt), 0.05f);  // not pushed along
+  Board();
+  EXPECT_TRUE(Rider().inCarro);
+}
 
 TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   GetIn();

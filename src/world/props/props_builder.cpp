@@ -135,7 +135,8 @@ void AddBall(Scene& scene, GameObject* root, Vec3 center) {
   rb->SetDrag(0.2f);
   rb->SetAngularDrag(0.8f);
   Bola* bola = ball->AddComponent<Bola>();
-  bola->layerPlayer = LayerBit(kRiderLayer) | LayerBit(kIgnoreRaycastLayer);
+  bola->layerPlayer = LayerBit(kRiderLayer) | LayerBit(kWalkerLayer) |
+                      LayerBit(kIgnoreRaycastLayer) | LayerBit(kCarLayer);
   ball->AddComponent<ResetPosition>()->distanceToReset = 30.0f;
 }
 

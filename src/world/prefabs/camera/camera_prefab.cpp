@@ -21,8 +21,10 @@ void AddCamera(Scene& scene) {
   obj->AddComponent<AudioListener>();
   auto* view = obj->AddComponent<BikeCamera>();
   view->currentCamera = camera;
-  // The orbit keeps clear of scenery, not of the bikes or of the rider it looks at.
-  view->collisionLayers &= ~LayerBit(kCharacterLayer);
+  // The orbit keeps clear of scenery, not of the vehicles or of the rider it looks at: it
+  // starts inside the car being driven.
+  view->collisionLayers &=
+      ~(LayerBit(kCharacterLayer) | LayerBit(kWalkerLayer) | LayerBit(kCarLayer));
   if (GameObject* area = scene.FindObject("touchArea"))
     view->touchArea = area->GetComponent<RectTransform>();
 }

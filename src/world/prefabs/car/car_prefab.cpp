@@ -168,7 +168,8 @@ GameObject* BuildCar(Scene& scene, const CarEntry& e, int index) {
     ball->SetRadius(0.12f);
     ball->SetTrigger(true);
   }
-  root->SetLayerRecursively(kIgnoreRaycastLayer);
+  // A layer of their own: unlike the bikes, the cars stop a rider walking into them.
+  root->SetLayerRecursively(kCarLayer);
   return root;
 }
 

@@ -86,6 +86,7 @@ ThirdPersonController* BuildCharacter(Scene& scene, Vec3 position, float yaw) {
   GameObject* eyes = body.bones[size_t(B::Head)]->AddChild("FirstVisionPos");
   eyes->transform()->SetLocalPosition(kEyes);
   root->SetLayerRecursively(kRiderLayer);
+  root->SetLayer(kWalkerLayer);  // the walking capsule's object
 
   auto* rider = root->AddComponent<ThirdPersonController>();
   rider->camera = BikeCamera::instance;

@@ -209,8 +209,15 @@ RiderBody BuildRiderBody(GameObject& root) {
 }
 
 void SetRiderLayerCollisions() {
+  // The body passes through vehicles: seated, it sits inside the bike or the car's cab, and limp
+  // it falls past them.
   Physics::IgnoreLayerCollision(kRiderLayer, kIgnoreRaycastLayer);
+  Physics::IgnoreLayerCollision(kRiderLayer, kCarLayer);
   Physics::IgnoreLayerCollision(kRiderLayer, kRiderLayer);
+  // The walking capsule stops at cars, but walks into a bike's boarding zone and never meets
+  // its own body.
+  Physics::IgnoreLayerCollision(kWalkerLayer, kIgnoreRaycastLayer);
+  Physics::IgnoreLayerCollision(kWalkerLayer, kRiderLayer);
 }
 
 }  // namespace rs
