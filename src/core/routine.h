@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rs {
@@ -130,14 +131,17 @@ class RoutineScheduler {
   uint64_t frame_ = 0;
 };
 
-// Awaitables.
+// Awaitables. Each has a constructor so that `WaitSeconds(0.5f)` also builds where a compiler
+// does not take parentheses for an aggregate (clang 14, which the fuzz build uses).
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
+  explicit WaitRealSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -155,6 +159,7 @@ struct EndOfFrame {
 };
 // Polled once per frame; continues at once when already true.
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   void await_suspend(Routine::Handle h);
