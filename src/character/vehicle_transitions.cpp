@@ -83,7 +83,12 @@ void ThirdPersonController::TakeBike(MotoController& bike) {
 
 void ThirdPersonController::EnterBike() {
   MotoController* bike = nearestMoto.get();
-  if (!bike) throw MissingReference("EnterBike without a bike nearby");
+  if (!bike) {
+    // The button outlived its bike (taken into the workshop, onto the trailer or out of the
+    // scene since it showed): the press boards nothing and the button goes.
+    mobileController->enterMotoButton->SetActive(false);
+    return;
+  }
   TakeBike(*bike);
   StartRoutine(EnterBikeEnum());
   bike->inMoto = true;
