@@ -19,6 +19,7 @@
 #include "world/prefabs/bike/bike_model.h"
 #include "world/prefabs/bike/bike_rider_points.h"
 #include "world/prefabs/bike/fork_sliders.h"
+#include "world/prefabs/templates.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -88,13 +89,6 @@ GameObject* SwingArm(GameObject* root, RigidBody* body, Vec3 pivot, Vec3 axle,
   joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = JointMotion::Locked;
   BuildSwingArmVisual(arm, axle - pivot, mats);
   return arm;
-}
-
-// Roots by name, inactive ones too (FindObject sees active objects only).
-GameObject* FindRoot(Scene& scene, const std::string& name) {
-  for (GameObject* o : scene.roots())
-    if (o->name() == name) return o;
-  return nullptr;
 }
 
 }  // namespace
@@ -267,16 +261,8 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
 }
 
 GameObject* BikeTemplates(Scene& scene) {
-  if (GameObject* existing = FindRoot(scene, "BikeTemplates")) return existing;
-  GameObject* holder = scene.CreateGameObject("BikeTemplates");
-  // Built inside an inactive holder, so no template ever joins the physics or runs.
-  holder->SetActive(false);
-  const std::vector<BikeEntry>& bikes = GameBikeCatalogue();
-  for (size_t i = 0; i < bikes.size(); ++i) {
-    GameObject* bike = BuildBike(scene, bikes[i], int(i));
-    bike->transform()->SetParent(holder->transform(), false);
-  }
-  return holder;
+  return TemplateHolder(scene, "BikeTemplates", GameBikeCatalogue(),
+                        [&](const BikeEntry& e, int i) { return BuildBike(scene, e, i); });
 }
 
 GameObject* SpawnBike(Scene& scene, int index, const SpawnSlot& slot) {

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "vehicles/car_sound.h"
 #include "world/prefabs/car/car_model.h"
+#include "world/prefabs/templates.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -72,12 +73,6 @@ void AddDriverPoints(GameObject* root, const CarLayout& c) {
   refs->rightFoot = Point(root, "ThrottlePedal", pedals + Vec3(0.12f, 0.0f, 0.0f));
   refs->leftHint = Point(root, "LeftElbowHint", c.driverSeat + Vec3(-0.45f, 0.35f, 0.2f));
   refs->rightHint = Point(root, "RightElbowHint", c.driverSeat + Vec3(0.45f, 0.35f, 0.2f));
-}
-
-GameObject* FindRoot(Scene& scene, const std::string& name) {
-  for (GameObject* o : scene.roots())
-    if (o->name() == name) return o;
-  return nullptr;
 }
 
 }  // namespace
@@ -174,16 +169,8 @@ GameObject* BuildCar(Scene& scene, const CarEntry& e, int index) {
 }
 
 GameObject* CarTemplates(Scene& scene) {
-  if (GameObject* existing = FindRoot(scene, "CarTemplates")) return existing;
-  GameObject* holder = scene.CreateGameObject("CarTemplates");
-  // Built inside an inactive holder, so no template ever joins the physics or runs.
-  holder->SetActive(false);
-  const std::vector<CarEntry>& cars = GameCarCatalogue();
-  for (size_t i = 0; i < cars.size(); ++i) {
-    GameObject* car = BuildCar(scene, cars[i], int(i));
-    car->transform()->SetParent(holder->transform(), false);
-  }
-  return holder;
+  return TemplateHolder(scene, "CarTemplates", GameCarCatalogue(),
+                        [&](const CarEntry& e, int i) { return BuildCar(scene, e, i); });
 }
 
 GameObject* SpawnCar(Scene& scene, int index, const SpawnSlot& slot, bool isAI) {
