@@ -29,15 +29,6 @@ class WorkshopPictures
     o.width = kW;  // the interface is laid out for the pictures' size
     o.height = kH;
   }
-  // The scene and its interface, as a window would show them.
-  RgbImage TakeWithPanel(const std::string& keepAs) {
-    UiDrawList& list = CurrentUiDrawList();
-    list.Clear();
-    UiSystem::Of(*Scene::Active()).BuildDrawList(list);
-    RgbImage img = shot_.Take(keepAs);
-    list.Clear();
-    return img;
-  }
 
   // Pixels whose colour differs by more than a little between two pictures of one size,
   // within the left `share` of the width (the panel takes the right).
@@ -60,18 +51,18 @@ TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAno
   MotoController* coming = RideIn(0, 6.0f);
   ASSERT_NE(coming, nullptr);
   Run(1.0f);
-  TakeWithPanel("workshop-marker");
+  TakeWithInterface("workshop-marker");
   MotoController* bike = Board(1, 0.5f);
   ASSERT_NE(bike, nullptr);
   Scene::Active()->Destroy(coming->gameObject());
   Run(1.0f);
-  TakeWithPanel("workshop-enter");
+  TakeWithInterface("workshop-enter");
   Tap("enterWorkshopButton");
   Pick(0.58f, 0.85f, 0.85f);  // a blue tank
   Tap("paint1");
   Pick(0.12f, 0.9f, 0.95f);  // an orange frame
   Run(1.0f);                 // the camera settles
-  const RgbImage painted = TakeWithPanel("workshop-painted");
+  const RgbImage painted = TakeWithInterface("workshop-painted");
   ASSERT_GT(painted.width, 0);
   // The workshop with its panel stays inside the play scene's budget.
   const RenderStats& drawn = RenderStats::last();
@@ -85,7 +76,7 @@ TEST_F(WorkshopPictures, TheBikeOnTheStandShowsBesideThePanelRepaintedAndWithAno
   Tap("group1");
   Tap("part1");
   Run(0.2f);
-  const RgbImage variant = TakeWithPanel("workshop-variant");
+  const RgbImage variant = TakeWithInterface("workshop-variant");
   ASSERT_GT(variant.width, 0);
   EXPECT_GT(Changed(painted, variant, 0.6f), 100) << "the new seat and exhaust do not show";
 }
@@ -117,7 +108,7 @@ TEST_F(WorkshopPictures, SignsOnTheWayFromTheSpawnStandInTheOpenFacingTheRider) 
     BikeCamera::instance->smoothTouchRotation = BikeCamera::instance->currentTouchRotation =
         Vec2(0.0f);
     Run(1.0f);
-    TakeWithPanel(a.name);
+    TakeWithInterface(a.name);
   }
 }
 

@@ -24,14 +24,6 @@ class FlowPanelPictures : public testing_support::PicturedSessionTest {
   }
   bool StartSeated() const override { return false; }
 
-  RgbImage TakeWithInterface(const std::string& keepAs) {
-    UiDrawList& list = CurrentUiDrawList();
-    list.Clear();
-    UiSystem::Of(*Scene::Active()).BuildDrawList(list);
-    RgbImage img = shot_.Take(keepAs);
-    list.Clear();
-    return img;
-  }
   static GameObject* Named(const std::string& name) {
     for (GameObject* o : Scene::Active()->objects())
       if (o->name() == name) return o;

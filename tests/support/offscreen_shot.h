@@ -12,6 +12,8 @@
 
 #include "platform/rendering.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
+#include "platform/ui_draw.h"
 #include "platform/window/window.h"
 #include "support/game_session_test.h"
 
@@ -81,6 +83,15 @@ class PicturedSessionTest : public testing_game::GameSessionTest {
   void TearDown() override {
     shot_.Close();
     GameSessionTest::TearDown();
+  }
+  // The scene and its interface, as a window would show them.
+  RgbImage TakeWithInterface(const std::string& keepAs) {
+    UiDrawList& list = CurrentUiDrawList();
+    list.Clear();
+    UiSystem::Of(*Scene::Active()).BuildDrawList(list);
+    RgbImage img = shot_.Take(keepAs);
+    list.Clear();
+    return img;
   }
   OffscreenShot shot_;
 };
