@@ -1,7 +1,9 @@
 #include "app/session.h"
 #include "app/subsystems.h"
+#include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
 #include "platform/animation.h"
+#include "platform/automation.h"
 #include "platform/dump.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -64,12 +66,53 @@ Json PlayerDump(const ThirdPersonController* rider) {
   return j;
 }
 
+// The height of the town's ground under (x, z), if there is ground there: the lowest surface
+// a ray from high above meets, so a point inside a building is on its floor, not its roof.
+bool GroundUnder(float x, float z, float& height) {
+  RaycastHit hit;
+  Vec3 from(x, 400.0f, z);
+  bool found = false;
+  for (int surfaces = 0; surfaces < 8; ++surfaces) {
+    if (!Physics::Raycast(from, -kUp, hit, from.y + 400.0f, LayerBit(kDefaultLayer),
+                          QueryTriggers::Ignore))
+      break;
+    height = hit.point.y;
+    found = true;
+    from = hit.point - kUp * 0.05f;
+  }
+  return found;
+}
+
+// The script's place verb: what the player rides (or the player on foot) moved to (x, z) at
+// the height above the ground it has now, stopped.
+std::string PlacePlayer(float x, float z, float yaw) {
+  ThirdPersonController* rider = ThirdPersonController::instance;
+  if (!rider) return "there is no player in this scene";
+  if (rider->inCarro) return "place moves a player on foot or on a bike, not in a car";
+  float ground = 0.0f;
+  if (!GroundUnder(x, z, ground))
+    return "there is no ground at " + std::to_string(x) + ", " + std::to_string(z);
+  Transform* moved = rider->motoIn ? rider->motoIn->transform() : rider->transform();
+  const Vec3 from = moved->position();
+  float groundHere = 0.0f;
+  const float above = GroundUnder(from.x, from.z, groundHere) ? from.y - groundHere : 0.5f;
+  moved->SetPositionAndRotation(Vec3(x, ground + above, z), Euler(0.0f, yaw, 0.0f));
+  if (rider->motoIn)
+    for (RigidBody* rb : rider->motoIn->gameObject()->GetComponentsInChildren<RigidBody>(true))
+      if (!rb->isKinematic()) {
+        rb->SetVelocity(Vec3(0.0f));
+        rb->SetAngularVelocity(Vec3(0.0f));
+      }
+  return {};
+}
+
 }  // namespace
 
-// Start-up work of the rider: its dump entry.
+// Start-up work of the rider: its dump entry and the scripts' place verb.
 void InstallCharacter(Session& session) {
   (void)session;
   StateDump::Get().Add("player", [] { return PlayerDump(ThirdPersonController::instance); });
+  Automation().place = PlacePlayer;
 }
 
 }  // namespace rs

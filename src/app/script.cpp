@@ -24,6 +24,8 @@ enum class Arg {
   Phase,     // began, moved or ended
   Pixel,     // a screen position
   KeyState,  // down or up
+  Metres,    // a town coordinate
+  Degrees,   // a heading
 };
 
 const std::map<std::string, std::vector<Arg>> kVerbs = {
@@ -38,6 +40,7 @@ const std::map<std::string, std::vector<Arg>> kVerbs = {
     {"type", {Arg::Name, Arg::Text}},
     {"dump", {Arg::Name}},
     {"screenshot", {Arg::Name}},
+    {"place", {Arg::Metres, Arg::Metres, Arg::Degrees}},
     {"quit", {}},
 };
 
@@ -45,6 +48,8 @@ constexpr NumberRange kScriptTimes{0.0, kMaxScriptSeconds};
 constexpr NumberRange kAxis{-1.0, 1.0};
 constexpr NumberRange kFinger{0.0, 999.0, true};  // the ids above are the script's own fingers
 constexpr NumberRange kPixel{0.0, 16384.0};       // the largest window the game opens
+constexpr NumberRange kMetres{-5000.0, 5000.0};   // well beyond the town's edges
+constexpr NumberRange kDegrees{-360.0, 360.0};
 
 std::string Trim(std::string s) {
   const auto a = s.find_first_not_of(" \t\r");
@@ -76,6 +81,10 @@ std::string CheckArg(Arg kind, const std::string& verb, const std::string& w, Sc
       return number(kAxis, "joystick axes");
     case Arg::Pixel:
       return number(kPixel, "touch positions (pixels)");
+    case Arg::Metres:
+      return number(kMetres, "places (metres)");
+    case Arg::Degrees:
+      return number(kDegrees, "headings (degrees)");
     case Arg::Finger: {
       double id = 0.0;
       const NumberCheck c = ReadNumber(w, kFinger, id);
@@ -202,6 +211,8 @@ std::string ScriptPlayer::Run(const ScriptAction& a) {
   if (a.verb == "type") return h.type ? h.type(v[0], v[1]) : missing("the interface");
   if (a.verb == "screenshot")
     return h.screenshot ? h.screenshot(v[0]) : missing("a rendered frame");
+  if (a.verb == "place")
+    return h.place ? h.place(float(n[0]), float(n[1]), float(n[2])) : missing("a player");
   return "unknown verb '" + a.verb + "'";
 }
 

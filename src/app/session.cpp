@@ -10,6 +10,7 @@
 
 #include "app/demo.h"
 #include "app/quit_signals.h"
+#include "app/state_hash.h"
 #include "app/subsystems.h"
 #include "app/window_loop.h"
 #include "core/log.h"
@@ -45,6 +46,11 @@ void RegisterCoreDumpFields() {
         out[key] = std::get<std::string>(value);
     }
     return out;
+  });
+  d.Add("stateHash", [] {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(GameStateHash()));
+    return Json(hex);
   });
   d.Add("log", [] {
     Json out = Json::array();

@@ -9,14 +9,13 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/demo.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/state_hash.h"
 #include "bike/moto_controller.h"
-#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "support/game_session_test.h"
@@ -27,37 +26,6 @@ namespace {
 
 using testing_game::kFrame;
 constexpr int kSeconds = 60;
-
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
-  void Add(const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-  void Add(const std::string& s) { Add(s.data(), s.size() + 1); }
-};
-
-// Every rigid body's world pose, in creation order, and every saved key and value.
-uint64_t StateHash(int* bodies = nullptr) {
-  Hash hash;
-  int n = 0;
-  for (RigidBody* rb : Scene::Active()->ComponentsOfType<RigidBody>(true)) {
-    const Vec3 p = rb->transform()->position();
-    const Quat q = rb->transform()->rotation();
-    hash.Add(&p, sizeof p);
-    hash.Add(&q, sizeof q);
-    ++n;
-  }
-  for (const auto& [key, value] : KeyValueStore::Get().values()) {
-    hash.Add(key);
-    if (const int32_t* i = std::get_if<int32_t>(&value))
-      hash.Add(i, sizeof *i);
-    else
-      hash.Add(std::get<std::string>(value));
-  }
-  if (bodies) *bodies = n;
-  return hash.h;
-}
 
 struct Ride {
   std::vector<uint64_t> perSecond;
@@ -99,7 +67,7 @@ class Determinism : public testing_support::TempDirTest {
       if (frame == 1 && bike) start = bike->transform()->position();
       if (frame == kSeconds * 60 && bike)
         ride.travelled = glm::length(bike->transform()->position() - start);
-      if (frame % 60 == 0) ride.perSecond.push_back(StateHash(&ride.bodies));
+      if (frame % 60 == 0) ride.perSecond.push_back(GameStateHash(&ride.bodies));
     }
     ride.money = KeyValueStore::Get().GetInt("Money", 0);
     session.Finish();
