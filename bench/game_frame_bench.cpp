@@ -4,6 +4,8 @@
 //    makes, a sound's buffer or a saved key, is made once and kept); the run fails if the
 //    rider is off the bike in a measured frame, for then it measures a parked bike;
 //  - BM_ParkedGameFrame: the same town with nobody riding, 1,000 frames from 25 s in;
+//  - BM_LongRideFrames: 10,000 frames from 25 s in of a ride down the avenue again and again
+//    (taken back to its start every 12 s), with the town's traffic about;
 //  - BM_CrashGameFrame: a crash and getting up, the third of three alike: the rider seated on
 //    bike 0 rolling at 32 km/h into a wall, the rider thrown and the bike fallen, the 3 s until
 //    the get-up button, a finger's tap on it and a second on foot (about 250 frames).
@@ -50,6 +52,20 @@ constexpr const char* kRideScript =
     "2.0 press forward\n"
     "20.0 release forward\n";
 
+// The avenue ridden again and again: the demo's first run with its wheelie, then every 12 s
+// the bike is put back at the avenue's start, rides off on the throttle for 4 s and coasts
+// (further, it meets the junction's traffic and the town's walls).
+std::string LoopedRideScript() {
+  std::string script = "0.5 tap engineButton\n2.0 press forward\n14.0 release forward\n";
+  for (int lap = 1; lap <= 16; ++lap) {
+    const int t = 8 + lap * 12;
+    script += std::to_string(t) + ".0 place 23 -5.5 90\n";
+    script += std::to_string(t + 1) + ".0 press forward\n";
+    script += std::to_string(t + 5) + ".0 release forward\n";
+  }
+  return script;
+}
+
 // A session of the Game scene in a temporary folder, the save already holding money.
 struct BenchSession {
   explicit BenchSession(const char* script) {
@@ -86,8 +102,11 @@ long Allocations(F&& f) {
   return alloc_count::count;
 }
 
-void RunGameFrames(benchmark::State& state, bool ridden) {
-  BenchSession bench(ridden ? kRideScript : nullptr);
+// The measured frames of a session playing `script` (none: nobody rides); `seated` fails the
+// run if the rider is off the bike in a measured frame.
+void RunGameFrames(benchmark::State& state, const char* label, const char* script, bool seated) {
+  const bool ridden = script != nullptr;
+  BenchSession bench(script);
   long allocs = 0, framesAllocating = 0, saves = 0, saveAllocs = 0, unseated = 0;
   {
     QuietStdout quiet;
@@ -129,26 +148,33 @@ void RunGameFrames(benchmark::State& state, bool ridden) {
   state.counters["frames_allocating"] = double(framesAllocating);
   state.counters["store_saves"] = double(saves);
   state.counters["allocs_per_save"] = saves > 0 ? double(saveAllocs) / double(saves) : 0.0;
-  if (unseated != 0) {
+  if (ridden) state.counters["frames_off_bike"] = double(unseated);
+  if (seated && unseated != 0) {
     std::fprintf(stderr, "ridden: the rider was off the bike in %ld of %.0f frames\n", unseated,
                  frames);
     state.SkipWithError("the rider fell off in the measured frames");
   } else if (allocs != 0) {
-    std::fprintf(stderr, "%s: %ld allocations in %ld of %.0f frames\n",
-                 ridden ? "ridden" : "parked", allocs, framesAllocating, frames);
+    std::fprintf(stderr, "%s: %ld allocations in %ld of %.0f frames\n", label, allocs,
+                 framesAllocating, frames);
     state.SkipWithError("a steady-state frame allocated");
   }
 }
 
 void BM_RiddenGameFrame(benchmark::State& state) {
-  RunGameFrames(state, true);
+  RunGameFrames(state, "ridden", kRideScript, true);
 }
 BENCHMARK(BM_RiddenGameFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_ParkedGameFrame(benchmark::State& state) {
-  RunGameFrames(state, false);
+  RunGameFrames(state, "parked", nullptr, false);
 }
 BENCHMARK(BM_ParkedGameFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_LongRideFrames(benchmark::State& state) {
+  static const std::string script = LoopedRideScript();
+  RunGameFrames(state, "long ride", script.c_str(), false);
+}
+BENCHMARK(BM_LongRideFrames)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 // One crash from a seated ride to a second on foot after getting up; returns false (with the
 // benchmark's error set) when it did not go as a crash goes.

@@ -83,6 +83,17 @@ bool GroundUnder(float x, float z, float& height) {
   return found;
 }
 
+// Stops every moving body of an object and its children (walked in place: a ride's frame
+// allocates nothing, the script's moves included).
+void StopBodies(GameObject& object) {
+  object.ForEachComponent<RigidBody>([](RigidBody* rb) {
+    if (rb->isKinematic()) return;
+    rb->SetVelocity(Vec3(0.0f));
+    rb->SetAngularVelocity(Vec3(0.0f));
+  });
+  for (Transform* child : object.transform()->children()) StopBodies(*child->gameObject());
+}
+
 // The script's place verb: what the player rides (or the player on foot) moved to (x, z) at
 // the height above the ground it has now, stopped.
 std::string PlacePlayer(float x, float z, float yaw) {
@@ -97,12 +108,7 @@ std::string PlacePlayer(float x, float z, float yaw) {
   float groundHere = 0.0f;
   const float above = GroundUnder(from.x, from.z, groundHere) ? from.y - groundHere : 0.5f;
   moved->SetPositionAndRotation(Vec3(x, ground + above, z), Euler(0.0f, yaw, 0.0f));
-  if (rider->motoIn)
-    for (RigidBody* rb : rider->motoIn->gameObject()->GetComponentsInChildren<RigidBody>(true))
-      if (!rb->isKinematic()) {
-        rb->SetVelocity(Vec3(0.0f));
-        rb->SetAngularVelocity(Vec3(0.0f));
-      }
+  if (rider->motoIn) StopBodies(*rider->motoIn->gameObject());
   return {};
 }
 

@@ -219,9 +219,9 @@ std::string ScriptPlayer::Run(const ScriptAction& a) {
 bool ScriptPlayer::RunDue(double now) {
   while (next_ < script_.actions.size() && script_.actions[next_].time <= now + 1e-9) {
     const ScriptAction& a = script_.actions[next_++];
-    std::string line = a.verb;
-    for (const auto& arg : a.args) line += " " + arg;
-    std::printf("[script %7.3f] %s\n", a.time, line.c_str());
+    std::printf("[script %7.3f] %s", a.time, a.verb.c_str());
+    for (const auto& arg : a.args) std::printf(" %s", arg.c_str());
+    std::printf("\n");
     if (std::string why = Run(a); !why.empty()) {
       error_ = "line " + std::to_string(a.line) + ": " + why;
       return false;
