@@ -28,6 +28,20 @@ void AppendRange(Mesh& out, const Mesh& src, Submesh range, const Mat4& model) {
   out.Append(part, model);
 }
 
+// True for a mesh of several submeshes, all opaque, that lie one after another over the
+// whole index list.
+bool CastsWhole(const MeshRenderer& r) {
+  const int n = r.mesh->submeshCount();
+  if (n < 2) return false;
+  uint32_t next = 0;
+  for (int i = 0; i < n; ++i) {
+    const Submesh s = r.mesh->submesh(i);
+    if (s.firstIndex != next || r.materialFor(i)->transparent) return false;
+    next += s.indexCount;
+  }
+  return next == r.mesh->indices.size();
+}
+
 // The six planes of a view-projection matrix, each (normal, distance) facing inwards.
 struct Frustum {
   Vec4 planes[6];
@@ -133,11 +147,17 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
     const float distance = glm::length(centre - eye);
     const bool casts = r->castShadows && distance < shadowDistance + radius;
     if (!seen && !casts) continue;
+    // The shadow map takes no material: an opaque mesh of several submeshes goes into it as
+    // one item over all its indices.
+    const bool oneCaster = casts && CastsWhole(*r);
+    if (oneCaster)
+      out.casters.push_back({r->mesh.get(), Submesh{0, uint32_t(r->mesh->indices.size())},
+                             r->materialFor(0).get(), model, true, r->receiveShadows, distance});
     for (int i = 0; i < r->mesh->submeshCount(); ++i) {
       const Material* m = r->materialFor(i).get();
       const DrawItem item{r->mesh.get(),  r->mesh->submesh(i), m,       model,
                           r->castShadows, r->receiveShadows,   distance};
-      if (casts && !m->transparent) out.casters.push_back(item);
+      if (casts && !oneCaster && !m->transparent) out.casters.push_back(item);
       if (!seen) continue;
       (m->transparent ? out.transparent : out.opaque).push_back(item);
     }

@@ -13,6 +13,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "world/prefabs/bike/bike_livery.h"
+#include "world/prefabs/model_merge.h"
 
 namespace rs {
 
@@ -141,6 +142,8 @@ GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float 
                  turn * Vec3(0.0f, (rimRadius + 0.04f) * 0.5f, 0.0f), turn);
     }
   }
+  // The wheel spins as one: one draw per material it wears.
+  MergeModelPieces(wheel);
   return wheel;
 }
 
@@ -152,6 +155,7 @@ void BuildSwingArmVisual(GameObject* arm, Vec3 axle, const BikeMaterials& m) {
   for (float x : {-0.1f, 0.1f})
     Strut(arm, "SwingArm", Vec3(x, 0.0f, 0.0f), axle + Vec3(x, 0.0f, 0.0f), Vec2(0.04f, 0.06f),
           m.secondary);
+  MergeModelPieces(arm);
 }
 
 namespace {
@@ -333,6 +337,21 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
       axleFromHead + (trail ? Vec3(0.0f, r + 0.25f, 0.06f) : Vec3(0.0f, r + 0.05f, 0.0f));
   ModelPiece(bars, "FrontFender", Share(Mesh::Box(Vec3(0.14f, 0.02f, trail ? 0.5f : 0.38f))),
              trail ? m.secondary : m.primary, fenderAt, Euler(-6.0f, 0.0f, 0.0f));
+
+  // What moves together draws together: the frame with what is fixed on it, the handlebar
+  // with the fork's upper tubes, and each part variant by itself (the workshop swaps them by
+  // switching their objects); the fork's sliders move on their own.
+  std::vector<GameObject*> variants;
+  for (const auto* list : {&groups.seats, &groups.exhausts, &groups.screens})
+    for (GameObject* v : *list)
+      if (v) variants.push_back(v);
+  std::vector<GameObject*> apartFromBody = variants;
+  apartFromBody.push_back(bars);
+  MergeModelPieces(body, apartFromBody);
+  std::vector<GameObject*> apartFromBars = variants;
+  apartFromBars.insert(apartFromBars.end(), handles.forkLegs.begin(), handles.forkLegs.end());
+  MergeModelPieces(bars, apartFromBars);
+  for (GameObject* v : variants) MergeModelPieces(v);
   return body;
 }
 

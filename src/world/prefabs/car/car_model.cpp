@@ -14,6 +14,7 @@
 #include "platform/animation.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
+#include "world/prefabs/model_merge.h"
 
 namespace rs {
 
@@ -51,14 +52,25 @@ class Batch {
     const Vec3 d = b - a;
     Box(m, (a + b) * 0.5f, Vec3(section.x, section.y, glm::length(d)), LookRotation(d, kUp));
   }
+  // One renderer on the holder, a submesh per material: one draw per material, one into the
+  // shadow map. The lights keep objects of their own, named after their material, as the
+  // game switches them by themselves.
   void Build(GameObject* parent, const std::string& name) {
     GameObject* holder = parent->scene()->CreateGameObject(name, parent);
+    MaterialMeshes joined;
     for (const MaterialRef& m : order_) {
+      if (m->emission == Vec4(0.0f)) {
+        for (const auto& [mesh, pose] : pieces_[m.get()]) joined.Add(m, mesh, pose);
+        continue;
+      }
       std::vector<MeshPiece> pieces;
       for (const auto& [mesh, pose] : pieces_[m.get()]) pieces.push_back({&mesh, pose});
       GameObject* part = parent->scene()->CreateGameObject(m->name, holder);
       part->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MergeMeshes(pieces)), m);
     }
+    if (joined.empty()) return;
+    auto* r = holder->AddComponent<MeshRenderer>(joined.Join(), joined.materials().front());
+    r->SetMaterials(joined.materials());
   }
 
  private:
