@@ -1,8 +1,11 @@
 #include "app/session.h"
 #include "app/subsystems.h"
 #include "controls/bike_camera.h"
+#include "controls/controls_fade.h"
 #include "controls/mobile_controller.h"
+#include "controls/pad_bindings.h"
 #include "platform/dump.h"
+#include "platform/input.h"
 #include "platform/rendering/components.h"
 #include "platform/ui.h"
 
@@ -42,6 +45,14 @@ Json ControlsDump() {
                        {"wheelieInput", bike->wheelieInput},
                        {"inBurnout", bike->inBurnout}};
   }
+  Json bindings = Json::object();
+  for (size_t i = 0; i < PadActions().size(); ++i) bindings[PadActions()[i].id] = PadBinding(i);
+  const ControlsFade* fade = c->GetComponent<ControlsFade>();
+  out["pad"] = Json{{"connected", Input::padCount()},
+                    {"driving", fade && fade->padDriving()},
+                    {"fade", fade ? fade->level() : 1.0f},
+                    {"bindings", bindings}};
+  out["pedalsSwapped"] = c->pedalsSwapped();
   if (const CarInputs* car = c->carInputs) {
     out["car"] = Json{{"accelerationInput", car->accelerationInput},
                       {"steeringInput", car->steeringInput},

@@ -21,6 +21,7 @@ void InstallUi(Session& session) {
   if (auto it = options.extra.find("font"); it != options.extra.end() && !it->second.empty())
     UiFont::SetPath(it->second);
   Input::Reset();
+  ForgetSdlPadState();
 
   FrameLoop& loop = session.loop();
   loop.hooks.events.push_back([] {

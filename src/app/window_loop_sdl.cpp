@@ -80,6 +80,8 @@ int RunWindowed(Session& session) {
     if (e.type == SDL_APP_DIDENTERFOREGROUND) AudioDevice::Get().Resume();
   });
   const size_t listenerIndex = Window::eventListeners().size() - 1;
+  // Game pads, plugged in now or later; without the subsystem the game plays on as before.
+  if (!StartSdlPads()) Log::Warning(std::string("game pads: ") + SDL_GetError());
   // The display gone for good: no frame can follow, so what was earned is saved now.
   SetDisplayLostHandler([] { KeyValueStore::Get().Save(); });
 
@@ -122,6 +124,7 @@ int RunWindowed(Session& session) {
     std::printf("render size: %dx%d\n", window->pixelWidth(), window->pixelHeight());
   }
   SetDisplayLostHandler(nullptr);
+  StopSdlPads();
   Window::eventListeners().erase(Window::eventListeners().begin() + long(listenerIndex));
   renderer.reset();
   window.reset();

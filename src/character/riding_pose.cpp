@@ -26,7 +26,8 @@ void ThirdPersonController::RidingPose() {
     const float steering = controls.IsOnArrows
                                ? float(controls.left->buttonPressed + controls.right->buttonPressed)
                                : stick.Horizontal();
-    leanTarget = steering + Input::GetAxis("Horizontal");
+    // The keys' axis; a pad steers through the stick or the arrow buttons it holds.
+    leanTarget = steering + Input::GetKeyAxis("Horizontal");
   }
   animator->SetFloat("Horizontal",
                      ApproachRate(animator->GetFloat("Horizontal"), leanTarget, 5.0f, dt));

@@ -109,7 +109,8 @@ void BikeCamera::HandleDrag() {
           // turn the view by the whole gap between the two.
           if (isTouching && touch.fingerId == dragFinger_) {
             smoothTouchRotation =
-                DragRotation(smoothTouchRotation, touch.position - touchStartPos, cameraLimit);
+                DragRotation(smoothTouchRotation,
+                             (touch.position - touchStartPos) * dragSensitivity, cameraLimit);
             touchStartPos = touch.position;
           }
           break;
@@ -130,7 +131,8 @@ void BikeCamera::HandleDrag() {
     isTouching = true;
     dragFinger_ = Input::kMouseFingerId;
   } else if (Input::GetMouseButton(0) && isTouching && dragFinger_ == Input::kMouseFingerId) {
-    smoothTouchRotation = DragRotation(smoothTouchRotation, mouse - touchStartPos, cameraLimit);
+    smoothTouchRotation =
+        DragRotation(smoothTouchRotation, (mouse - touchStartPos) * dragSensitivity, cameraLimit);
     touchStartPos = mouse;
   } else if (Input::GetMouseButtonUp(0)) {
     isTouching = false;
@@ -251,6 +253,10 @@ void BikeCamera::HandleFreeCam() {
   currentTouchRotation.y =
       Approach(currentTouchRotation.y, smoothTouchRotation.y, smoothness * 5.0f, u);
   self->SetRotation(DragOffset(currentTouchRotation));
+}
+
+void BikeCamera::Turn(Vec2 pixels) {
+  smoothTouchRotation = DragRotation(smoothTouchRotation, pixels * dragSensitivity, cameraLimit);
 }
 
 void BikeCamera::HandlePinchZoom() {

@@ -41,6 +41,7 @@ class BikeCamera : public Component {
   float height = 1.0f;              ///< m, look-at pivot above the target
   float angle = 20.0f;              ///< deg, fixed pitch of the first-person view
   Vec2 cameraLimit{-45.0f, 40.0f};  ///< deg, drag pitch limits before the 1.5 scale
+  float dragSensitivity = 1.0f;     ///< the player's scale of a drag's turn (settings)
   // Screen region where drags and pinches count; none counts the whole screen.
   Ref<RectTransform> touchArea;
   int cameraMode = 1;               ///< 1 orbit, 2 first person, anything else places nothing
@@ -74,6 +75,8 @@ class BikeCamera : public Component {
   // Moves the orbit camera out (positive) or in by `metres`, within 3..9 m: what a pinch
   // does, and the entry point for any other zoom control (a mouse wheel).
   void Zoom(float metres);
+  // Turns the view as a drag of this many pixels would (a game pad's right stick).
+  void Turn(Vec2 pixels);
   // A chase placement behind the target; no mode selects it.
   void FollowCamera();
 

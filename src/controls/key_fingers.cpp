@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/bike_camera.h"
+#include "controls/finger_press.h"
 #include "controls/mobile_controller.h"
 #include "platform/input.h"
 #include "platform/time.h"
@@ -15,14 +16,6 @@ namespace rs {
 namespace {
 
 using Kind = KeyBinding::Kind;
-
-// The first active object with one of these names.
-GameObject* FirstActive(Scene& scene, const char* const (&names)[4]) {
-  for (const char* n : names)
-    if (n)
-      if (GameObject* o = scene.FindObject(n)) return o;
-  return nullptr;
-}
 
 bool Down(const KeyBinding& b) {
   for (const char* k : b.keys)
@@ -107,18 +100,12 @@ void KeyFingers::OnDisable() {
 
 void KeyFingers::Press(size_t index, bool down) {
   Scene& scene = *gameObject()->scene();
-  UiSystem& ui = UiSystem::Of(scene);
   const int finger = kFirstKeyFinger + int(index);
   const KeyBinding& b = KeyBindings()[index];
-  if (!down) {
-    if (ui.Captured(finger)) ui.ReleaseOver(finger);
-    return;
-  }
-  if (ui.Captured(finger)) return;
-  GameObject* target = FirstActive(scene, b.targets);
-  if (!target) return;
-  ui.PointerDown(finger, target);
-  if (b.kind == Kind::Tap) ui.ReleaseOver(finger);
+  if (down)
+    PressFirstActive(scene, finger, b.targets, b.kind == Kind::Tap);
+  else
+    LiftFinger(scene, finger);
 }
 
 void KeyFingers::PullStick(Joystick* stick, bool held, float frontLift, float dt) {

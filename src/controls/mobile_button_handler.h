@@ -3,8 +3,9 @@
 //
 // The interface hands it the pointer-down and pointer-up of its element (the finger that
 // went down on it, wherever that finger is when it lifts). Several of these are held at once
-// by several fingers. Runs on the main thread, between frames, before the physics steps of
-// the frame read it.
+// by several fingers, and one button by several fingers at once: a thumb, a key and a pad's
+// trigger on the throttle each hold it, and it lets go when the last of them lifts. Runs on
+// the main thread, between frames, before the physics steps of the frame read it.
 
 #include "platform/scene.h"
 
@@ -16,16 +17,20 @@ class MobileButtonHandler : public Component {
   int buttonPressed = 0;       ///< `direction` while held, else 0
   bool isPressed = false;      ///< True while held. The clutch's also shows the bike's own clutch.
   unsigned pointerEvents = 0;  ///< Downs and ups so far: tells a reader a finger acted
+  int fingers = 0;             ///< How many fingers hold it now
 
   void OnPointerDown() {
+    ++fingers;
     isPressed = true;
     buttonPressed = direction;
     ++pointerEvents;
   }
   void OnPointerUp() {
+    fingers = fingers > 0 ? fingers - 1 : 0;
+    ++pointerEvents;
+    if (fingers > 0) return;  // another finger still holds it
     buttonPressed = 0;
     isPressed = false;
-    ++pointerEvents;
   }
 
   void Awake() override;

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "controls/control_options.h"
 #include "core/numbers.h"
 #include "platform/engine_state.h"
 #include "platform/input.h"
@@ -51,6 +52,10 @@ void MobileController::Awake() {
   IsOnArrows = KeyValueStore::Get().GetInt("ControllMode", 0) != 0;
 }
 
+void MobileController::Start() {
+  ControlOptions::Load().Apply();
+}
+
 void MobileController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -62,10 +67,10 @@ float MobileController::MobileInput(float instruction, float& axis, float sensit
 
 ControlSample MobileController::Sample() const {
   ControlSample s;
-  s.H = Input::GetAxis("Horizontal");
-  // The keyboard's throttle and brake keys hold the forward and backward buttons as fingers
-  // (KeyFingers); only the pad's stick still reaches the rules as the "Vertical" axis.
-  s.V = Input::GetPadAxis("Vertical");
+  // The keys' steering axis. The keyboard's throttle and brake keys hold the forward and
+  // backward buttons as fingers (KeyFingers), and a pad presses the buttons and holds the
+  // joystick (PadFingers), so neither reaches the rules as an axis of its own.
+  s.H = Input::GetKeyAxis("Horizontal");
   s.leftShift = Input::GetKey("leftshift");
   if (analog) {
     s.jx = analog->Horizontal();
@@ -183,13 +188,27 @@ void MobileController::SaveColors() {
 }
 
 void MobileController::ZeroAlpha() {
+  alphaZeroed_ = true;
   for (const ColorSnapshot& s : colorSnapshots)
     if (Graphic* g = s.graphic.get()) g->color.a = 0.0f;
 }
 
 void MobileController::RestoreColors() {
+  alphaZeroed_ = false;
   for (const ColorSnapshot& s : colorSnapshots)
     if (Graphic* g = s.graphic.get()) g->color = s.originalColor;
+}
+
+void MobileController::SwapPedals(bool swapped) {
+  if (swapped == pedalsSwapped_) return;
+  RectTransform* a = forward ? forward->GetComponent<RectTransform>() : nullptr;
+  RectTransform* b = backward ? backward->GetComponent<RectTransform>() : nullptr;
+  if (!a || !b) return;
+  std::swap(a->anchorMin, b->anchorMin);
+  std::swap(a->anchorMax, b->anchorMax);
+  std::swap(a->pivot, b->pivot);
+  std::swap(a->anchoredPosition, b->anchoredPosition);
+  pedalsSwapped_ = swapped;
 }
 
 }  // namespace rs

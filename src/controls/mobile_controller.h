@@ -72,6 +72,8 @@ class MobileController : public Component {
 
   // Awake sets `instance`, snapshots the layer's colours and reads the stored layout.
   void Awake() override;
+  // Applies the stored control options (the scene's camera exists by then).
+  void Start() override;
   // Physics step: the button sets shown for the vehicle, then the ridden bike's inputs (only
   // once the rider sits on it) or the driven car's.
   void FixedUpdate() override;
@@ -97,6 +99,14 @@ class MobileController : public Component {
   void SaveColors();
   void ZeroAlpha();
   void RestoreColors();
+  // Between ZeroAlpha and RestoreColors (a screenshot, the drone view): the layer is hidden,
+  // and nothing else may fade it back in.
+  bool alphaZeroed() const { return alphaZeroed_; }
+
+  // The throttle and brake buttons change places (their anchors and positions; each keeps
+  // its size and look) when `swapped` differs from how they stand.
+  void SwapPedals(bool swapped);
+  bool pedalsSwapped() const { return pedalsSwapped_; }
 
   // What the steps wrote into the ridden bike's record (an empty record on foot).
   const BikeInputs& lastBikeInputs() const;
@@ -105,6 +115,8 @@ class MobileController : public Component {
   void UpdateMotoInputs();
   void UpdateCarInputs();
   ControlSample Sample() const;
+  bool alphaZeroed_ = false;
+  bool pedalsSwapped_ = false;
 };
 
 }  // namespace rs

@@ -47,6 +47,27 @@ class Input {
   static float GetAxis(std::string_view name);
   // The game pad's share of a named axis alone (its left stick), without the keys.
   static float GetPadAxis(std::string_view name);
+  // The keys' share of a named axis alone, without the pad.
+  static float GetKeyAxis(std::string_view name);
+
+  // ---- the game pad ----
+  // A pad's buttons and triggers are keys named "pad" and the button: "pada", "padstart",
+  // "padlb" (left shoulder), "padlt" (left trigger), "padup" (the d-pad), ... (PadButtons
+  // lists them all).
+  // Several pads count as one: a button is held while any pad holds it.
+  struct PadButton {
+    const char* key;    // the key name
+    const char* label;  // what the settings call it: "A", "LT", "Start", ...
+  };
+  static const std::vector<PadButton>& PadButtons();
+  // The label of a pad key ("RT" for "padrt"); empty for any other key.
+  static std::string PadButtonLabel(std::string_view key);
+  // How many pads are plugged in.
+  static int padCount();
+  // A pad was used this frame: one of its buttons went down or its left stick left its rest.
+  static bool padUsed();
+  // The right stick, -1..1 on each axis, y up positive.
+  static Vec2 GetPadRightStick();
   // Keys by name (see CanonicalKeyName): held now, went down this frame, went up this frame.
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
@@ -76,6 +97,8 @@ class Input {
   static void FeedText(std::string_view utf8);
   // Pad stick axes after the dead zone, -1..1, y up positive.
   static void FeedPadAxis(bool vertical, float value);
+  static void FeedPadRightStick(Vec2 value);
+  static void FeedPadCount(int count);
   // Lets go of everything: every finger is cancelled (its element gets its pointer-up), the
   // mouse button and held keys go up and the pad's sticks centre. For when the window loses
   // focus or the app goes to the background, which eat the ups that would have come.
@@ -86,5 +109,17 @@ class Input {
   // Forgets everything (between tests and scenes of a test).
   static void Reset();
 };
+
+// How a pad stick's raw position (each axis -1..1) becomes the value the game reads. Each
+// axis has the dead zone around its centre, and the rest of its throw is rescaled so that
+// the end still reads 1; the response bends it: above 1 the stick answers sooner near its
+// centre, below 1 later.
+// The window's pad reader applies the current shape to every stick movement.
+struct StickShape {
+  float deadZone = 0.2f;  ///< [0, 1) of the throw read as rest
+  float response = 1.0f;  ///< exponent 1/response on the rescaled throw, > 0
+  static StickShape& pad();
+};
+Vec2 ShapeStick(Vec2 raw, const StickShape& shape);
 
 }  // namespace rs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -11,7 +12,18 @@ namespace rs {
 namespace {
 
 struct Queued {
-  enum Kind { Key, TouchEvent, MouseButton, MouseMove, Scroll, Text, PadAxis, ReleaseAll };
+  enum Kind {
+    Key,
+    TouchEvent,
+    MouseButton,
+    MouseMove,
+    Scroll,
+    Text,
+    PadAxis,
+    PadRightStick,
+    PadCount,
+    ReleaseAll
+  };
   explicit Queued(Kind k) : kind(k) {}
   Kind kind;
   std::string name;  // key name or text
@@ -33,8 +45,14 @@ struct State {
   bool mouseIsFinger = false;
   std::string text;
   float padX = 0.0f, padY = 0.0f;
-  float scroll = 0.0f;  // wheel notches this frame
+  Vec2 padRight{0.0f};
+  int pads = 0;
+  bool padUsed = false;  // this frame
+  float scroll = 0.0f;   // wheel notches this frame
 };
+
+// A stick this far from its centre counts as the player using the pad.
+constexpr float kPadUseThreshold = 0.3f;
 
 State& S() {
   static State s;
@@ -43,30 +61,11 @@ State& S() {
 
 const std::set<std::string>& KnownKeys() {
   static const std::set<std::string> keys = [] {
-    std::set<std::string> k = {"space",
-                               "escape",
-                               "return",
-                               "tab",
-                               "backspace",
-                               "delete",
-                               "up",
-                               "down",
-                               "left",
-                               "right",
-                               "leftshift",
-                               "rightshift",
-                               "leftctrl",
-                               "rightctrl",
-                               "leftalt",
-                               "rightalt",
-                               "pada",
-                               "padb",
-                               "padx",
-                               "pady",
-                               "padstart",
-                               "padback",
-                               "padleftshoulder",
-                               "padrightshoulder"};
+    std::set<std::string> k = {"space",     "escape",    "return",    "tab",
+                               "backspace", "delete",    "up",        "down",
+                               "left",      "right",     "leftshift", "rightshift",
+                               "leftctrl",  "rightctrl", "leftalt",   "rightalt"};
+    for (const Input::PadButton& b : Input::PadButtons()) k.insert(b.key);
     for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
     for (int i = 1; i <= 12; ++i) k.insert("f" + std::to_string(i));
@@ -116,6 +115,7 @@ void Apply(const Queued& q) {
   State& s = S();
   switch (q.kind) {
     case Queued::Key:
+      if (q.down && q.name.starts_with("pad")) s.padUsed = true;
       if (q.down && s.held.insert(q.name).second) s.down.insert(q.name);
       if (!q.down && s.held.erase(q.name)) s.up.insert(q.name);
       break;
@@ -151,6 +151,14 @@ void Apply(const Queued& q) {
       break;
     case Queued::PadAxis:
       (q.down ? s.padY : s.padX) = std::clamp(q.value, -1.0f, 1.0f);
+      if (std::fabs(q.value) > kPadUseThreshold) s.padUsed = true;
+      break;
+    case Queued::PadRightStick:
+      s.padRight = glm::clamp(q.position, Vec2(-1.0f), Vec2(1.0f));
+      if (glm::length(s.padRight) > kPadUseThreshold) s.padUsed = true;
+      break;
+    case Queued::PadCount:
+      s.pads = std::max(0, q.id);
       break;
     case Queued::ReleaseAll: {
       std::vector<int> live;
@@ -166,6 +174,7 @@ void Apply(const Queued& q) {
       for (const std::string& k : s.held) s.up.insert(k);
       s.held.clear();
       s.padX = s.padY = 0.0f;
+      s.padRight = Vec2(0.0f);
       break;
     }
   }
@@ -211,6 +220,41 @@ float Input::GetPadAxis(std::string_view name) {
   if (name == "Horizontal") return S().padX;
   if (name == "Vertical") return S().padY;
   return 0.0f;
+}
+
+float Input::GetKeyAxis(std::string_view name) {
+  if (name == "Horizontal") return KeyAxis("a", "left", "d", "right");
+  if (name == "Vertical") return KeyAxis("s", "down", "w", "up");
+  return 0.0f;
+}
+
+const std::vector<Input::PadButton>& Input::PadButtons() {
+  // Short names, so that a look-up by name never outgrows a string's own room.
+  static const std::vector<PadButton> buttons = {
+      {"pada", "A"},           {"padb", "B"},          {"padx", "X"},
+      {"pady", "Y"},           {"padlb", "LB"},        {"padrb", "RB"},
+      {"padlt", "LT"},         {"padrt", "RT"},        {"padback", "Select"},
+      {"padstart", "Start"},   {"padl3", "L3"},        {"padr3", "R3"},
+      {"padup", "D-pad ↑"},    {"paddown", "D-pad ↓"}, {"padleft", "D-pad ←"},
+      {"padright", "D-pad →"}, {"padguide", "Guia"},   {"padmisc", "Extra"},
+  };
+  return buttons;
+}
+
+std::string Input::PadButtonLabel(std::string_view key) {
+  for (const PadButton& b : PadButtons())
+    if (key == b.key) return b.label;
+  return {};
+}
+
+int Input::padCount() {
+  return S().pads;
+}
+bool Input::padUsed() {
+  return S().padUsed;
+}
+Vec2 Input::GetPadRightStick() {
+  return S().padRight;
 }
 
 bool Input::GetKey(std::string_view name) {
@@ -308,6 +352,18 @@ void Input::FeedPadAxis(bool vertical, float value) {
   S().queue.push_back(q);
 }
 
+void Input::FeedPadRightStick(Vec2 value) {
+  Queued q(Queued::PadRightStick);
+  q.position = value;
+  S().queue.push_back(q);
+}
+
+void Input::FeedPadCount(int count) {
+  Queued q(Queued::PadCount);
+  q.id = count;
+  S().queue.push_back(q);
+}
+
 void Input::FeedReleaseAll() {
   S().queue.push_back(Queued(Queued::ReleaseAll));
 }
@@ -320,6 +376,7 @@ void Input::BeginFrame() {
   s.mouseUp = {};
   s.text.clear();
   s.scroll = 0.0f;
+  s.padUsed = false;
   s.pointerEvents.clear();
   std::erase_if(s.touches, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -335,6 +392,24 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
   S() = State{};
+}
+
+StickShape& StickShape::pad() {
+  static StickShape shape;
+  return shape;
+}
+
+Vec2 ShapeStick(Vec2 raw, const StickShape& shape) {
+  const float dead = std::clamp(shape.deadZone, 0.0f, 0.95f);
+  auto axis = [&](float v) {
+    if (!std::isfinite(v)) return 0.0f;
+    const float m = std::min(std::fabs(v), 1.0f);
+    if (m <= dead) return 0.0f;
+    float t = (m - dead) / (1.0f - dead);
+    if (shape.response > 0.0f && shape.response != 1.0f) t = std::pow(t, 1.0f / shape.response);
+    return v < 0.0f ? -t : t;
+  };
+  return Vec2(axis(raw.x), axis(raw.y));
 }
 
 }  // namespace rs

@@ -12,10 +12,18 @@ class Joystick : public Selectable {
   Ref<RectTransform> handle;  // moved with the value, within handleRange of the radius
   float handleRange = 1.0f;   // [0, 1] of the base's radius that the handle travels
   float deadZone = 0.0f;      // [0, 1) of the radius read as 0
+  // Exponent 1/response on the throw past the dead zone: above 1 the stick answers sooner
+  // near its centre, below 1 later; 1 reads the finger as it is.
+  float response = 1.0f;
 
-  float Horizontal() const { return value_.x; }
-  float Vertical() const { return value_.y; }
-  Vec2 value() const { return value_; }
+  // A finger's (or a script's) value and a game pad's added, kept within the unit circle:
+  // each source holds the stick without taking it from the other.
+  float Horizontal() const { return value().x; }
+  float Vertical() const { return value().y; }
+  Vec2 value() const;
+  // The game pad's stick, held apart from the finger's; (0, 0) lets go.
+  void SetPadValue(Vec2 v);
+  Vec2 padValue() const { return pad_; }
   // A finger (or the mouse) holds the stick.
   bool held() const { return finger_ >= 0; }
   // Holds the stick at a value from code (scripts); clamped to the unit circle.
@@ -33,6 +41,7 @@ class Joystick : public Selectable {
 
  private:
   Vec2 value_{0.0f};
+  Vec2 pad_{0.0f};
   int finger_ = -1;  // the finger that holds it, -1 when none
 };
 

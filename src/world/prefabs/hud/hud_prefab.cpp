@@ -10,9 +10,11 @@
 #include "character/third_person_controller.h"
 #include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
+#include "controls/controls_fade.h"
 #include "controls/key_fingers.h"
 #include "controls/keyboard_hand_over.h"
 #include "controls/mobile_controller.h"
+#include "controls/pad_fingers.h"
 #include "controls/touch_relay.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -275,6 +277,9 @@ void AddControlsAndHud(Scene& scene) {
   root->AddComponent<KeyFingers>()->helpOverlay = help->gameObject();
   // The engine note hears the throttle key; with the controls off, the keyboard rides.
   root->AddComponent<KeyboardHandOver>();
+  // A game pad presses the controls as fingers too; while it drives they fade out.
+  root->AddComponent<PadFingers>();
+  root->AddComponent<ControlsFade>();
 }
 
 }  // namespace rs
