@@ -21,6 +21,7 @@
 #include "platform/dump.h"
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
+#include "support/avenue_ride.h"
 #include "support/game_session_test.h"
 #include "world/prefabs/bike/bike_prefab.h"
 
@@ -69,6 +70,87 @@ TEST_F(AudioScenario, TheRunningEngineIsHeardFromTheCamera) {
   const int peak = int(std::max_element(bins.begin(), bins.end()) - bins.begin());
   const float hz = (peak + 0.5f) * 0.5f * AudioSettings::outputSampleRate() / 4096.0f;
   EXPECT_NEAR(hz, 56.0f * engine.pitch(), 8.0f);
+}
+
+// The loudest of the bike's four engine loops.
+std::string AudioScenarioLoudestLoop(const MotoSound& sound) {
+  const std::pair<const AudioSource*, const char*> loops[] = {{sound.engineAS.get(), "on throttle"},
+                                                              {sound.overrunAS.get(), "overrun"},
+                                                              {sound.idleAS.get(), "idle"},
+                                                              {sound.revvingAS.get(), "revving"}};
+  const char* loudest = "none";
+  float best = -1.0f;
+  for (const auto& [s, name] : loops) {
+    EXPECT_TRUE(s && s->isPlaying()) << name;
+    EXPECT_NEAR(s->pitch(), sound.pitch(), 1e-4f) << name << " plays at the voice's pitch";
+    if (s->volume() > best) best = s->volume(), loudest = name;
+  }
+  return loudest;
+}
+
+TEST_F(AudioScenario, TheRiderHearsIdleRevLoadOverrunAndTheWind) {
+  MotoController* bike = testing_game::PutOnAvenue(0);
+  ASSERT_NE(bike, nullptr);
+  const MotoSound& sound = *bike->GetComponent<MotoSound>();
+  Run(0.5f);
+  ASSERT_EQ(Automation().tap("engineButton"), "");
+  ASSERT_TRUE(RunUntil([&] { return bike->statusEngine; }, 3.0f));
+  Run(1.0f);
+  EXPECT_EQ(AudioScenarioLoudestLoop(sound), "idle") << "standing with the throttle shut";
+  EXPECT_FALSE(sound.windAS->isPlaying() && sound.windAS->volume() > 0.0f);
+
+  // Clutch in, throttle open: the free rev.
+  ASSERT_EQ(Automation().press("Cluth", true), "");
+  ASSERT_EQ(Automation().press("forward", true), "");
+  Run(0.5f);
+  EXPECT_EQ(AudioScenarioLoudestLoop(sound), "revving");
+  // Clutch out: the loaded engine pulls the bike away.
+  ASSERT_EQ(Automation().press("Cluth", false), "");
+  for (int i = 0; i < 240; ++i) {
+    testing_game::KeepLane(*bike);
+    Step();
+  }
+  EXPECT_EQ(AudioScenarioLoudestLoop(sound), "on throttle");
+  EXPECT_GT(bike->magnitude, 8.0f);
+  // Rolling with the throttle shut: the overrun, and the wind at this speed.
+  ASSERT_EQ(Automation().press("forward", false), "");
+  Run(0.4f);
+  EXPECT_EQ(AudioScenarioLoudestLoop(sound), "overrun");
+  EXPECT_TRUE(sound.windAS->isPlaying());
+  EXPECT_GT(sound.windAS->volume(), 0.0f);
+  EXPECT_LT(sound.windAS->volume(), sound.windVolume);
+}
+
+TEST_F(AudioScenario, AWallKnocksHardAtSpeedAndNotAtWalkingPace) {
+  for (const float speed : {1.0f, 8.0f}) {  // m/s into the wall
+    SCOPED_TRACE(testing::Message() << speed << " m/s");
+    MotoController* bike = testing_game::PutOnAvenue(0);
+    ASSERT_NE(bike, nullptr);
+    Run(0.5f);
+    const Transform* b = bike->transform();
+    GameObject* wall = Scene::Active()->CreateGameObject("AudioScenarioWall");
+    wall->transform()->SetPositionAndRotation(
+        b->position() + b->forward() * 2.5f + Vec3(0, 0.2f, 0), LookRotation(b->forward()));
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(6.0f, 1.0f, 1.0f));
+    const AudioSource& knock = *bike->GetComponent<MotoSound>()->impactAS;
+    const Vec3 v = b->forward() * speed;
+    bike->rb->SetDrag(0.1f);  // as a bike already coasting
+    for (RigidBody* rb : {bike->rb.get(), bike->fWheelRb.get(), bike->rWheelRb.get()}) {
+      rb->SetKinematic(false);
+      rb->SetVelocity(v);
+      if (rb != bike->rb.get()) rb->SetAngularVelocity(glm::cross(kUp, v) / 0.3f);
+    }
+    const bool knocked = RunUntil([&] { return knock.isPlaying(); }, 3.0f);
+    if (speed < 2.0f) {
+      EXPECT_FALSE(knocked);
+    } else {
+      ASSERT_TRUE(knocked);
+      EXPECT_GT(knock.volume(), 0.6f);
+    }
+    Scene::Active()->Destroy(wall);
+    Scene::Active()->Destroy(bike->gameObject());
+    Step();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/audio.h"
+#include "platform/audio/spectrum.h"
 #include "platform/audio/synth/synth.h"
 
 namespace rs {
@@ -68,6 +70,9 @@ TEST(EngineLoop, PulsesAtTheFiringRateWithNoiseBetweenTheLinesTheSameEveryRun) {
   // The single is rough (its firings wander); the car's four smoother, but not pure.
   const Case cases[] = {
       {"bike", synth::BikeEngineRecipe(), 0.2},
+      {"bike overrun", synth::BikeOverrunRecipe(), 0.2},
+      {"bike idle", synth::BikeIdleRecipe(), 0.2},
+      {"bike revving", synth::BikeRevRecipe(), 0.2},
       {"car", synth::CarEngineRecipe(), 0.02},
   };
   for (const Case& c : cases) {
@@ -80,6 +85,74 @@ TEST(EngineLoop, PulsesAtTheFiringRateWithNoiseBetweenTheLinesTheSameEveryRun) {
     for (int k = 2; k <= 40; ++k)
       EXPECT_LT(Power(s, k * c.recipe.fundamental, kRate), f0) << c.name << " harmonic " << k;
   }
+}
+
+// The clip's spectrum averaged over windows of 2048 samples (bands of 21.5 Hz at 44.1 kHz),
+// through the game's own band analysis.
+std::vector<double> MeanSpectrum(const std::vector<float>& s) {
+  constexpr int kBins = 128;
+  const int n = SpectrumSampleCount(kBins);
+  std::vector<double> mean(kBins, 0.0);
+  std::vector<float> bins(kBins);
+  int windows = 0;
+  for (size_t at = 0; at + size_t(n) <= s.size(); at += size_t(n) / 2, ++windows) {
+    BandSpectrum(&s[at], kBins, FFTWindow::BlackmanHarris, bins.data());
+    for (int b = 0; b < kBins; ++b) mean[size_t(b)] += double(bins[size_t(b)]) * bins[size_t(b)];
+  }
+  for (double& m : mean) m /= std::max(1, windows);
+  return mean;  // power per band
+}
+
+// Where the power's middle lies, Hz.
+double Centroid(const std::vector<float>& s, int rate) {
+  const std::vector<double> p = MeanSpectrum(s);
+  const double band = rate / 2.0 / double(p.size());
+  double sum = 0.0, weighted = 0.0;
+  for (size_t b = 0; b < p.size(); ++b) sum += p[b], weighted += p[b] * (double(b) + 0.5) * band;
+  return weighted / sum;
+}
+
+// How much the firings' loudness wanders from one cycle to the next: the spread of each
+// cycle's energy over its mean.
+double CycleSpread(const std::vector<float>& s, float fundamental, int rate) {
+  const size_t cycle = size_t(std::lround(rate / fundamental));
+  std::vector<double> energy;
+  for (size_t at = 0; at + cycle <= s.size(); at += cycle) {
+    double e = 0.0;
+    for (size_t i = 0; i < cycle; ++i) e += double(s[at + i]) * s[at + i];
+    energy.push_back(e);
+  }
+  double mean = 0.0, spread = 0.0;
+  for (double e : energy) mean += e;
+  mean /= double(energy.size());
+  for (double e : energy) spread += (e - mean) * (e - mean);
+  return std::sqrt(spread / double(energy.size())) / mean;
+}
+
+TEST(EngineLoop, ThrottleHardensTheNoteTheOverrunAndIdleSoftenAndStumble) {
+  const std::vector<float> on = synth::EngineLoop(synth::BikeEngineRecipe(), kRate);
+  const std::vector<float> off = synth::EngineLoop(synth::BikeOverrunRecipe(), kRate);
+  const std::vector<float> idle = synth::EngineLoop(synth::BikeIdleRecipe(), kRate);
+  const std::vector<float> rev = synth::EngineLoop(synth::BikeRevRecipe(), kRate);
+  const double cOn = Centroid(on, kRate), cOff = Centroid(off, kRate);
+  const double cIdle = Centroid(idle, kRate), cRev = Centroid(rev, kRate);
+  std::printf("centroid Hz: on %.0f, overrun %.0f, idle %.0f, revving %.0f\n", cOn, cOff, cIdle,
+              cRev);
+  // Under load the firings burn hard: the sound's weight sits well above the overrun's.
+  EXPECT_GT(cOn, 1.3 * cOff);
+  EXPECT_GT(cRev, 1.3 * cOff);
+  EXPECT_GT(cOn, cIdle);
+  // Shut or ticking over, the firings come uneven; free-revving they come even.
+  const float f0 = synth::BikeEngineRecipe().fundamental;
+  const double sOn = CycleSpread(on, f0, kRate), sOff = CycleSpread(off, f0, kRate);
+  const double sIdle = CycleSpread(idle, f0, kRate), sRev = CycleSpread(rev, f0, kRate);
+  std::printf("cycle spread: on %.2f, overrun %.2f, idle %.2f, revving %.2f\n", sOn, sOff, sIdle,
+              sRev);
+  EXPECT_GT(sOff, 1.5 * sRev);
+  EXPECT_GT(sIdle, 1.5 * sRev);
+  // Four clips, not one: no two of them alike.
+  EXPECT_NE(on, off);
+  EXPECT_NE(idle, rev);
 }
 
 TEST(EngineLoop, SeamIsAnOrdinaryStepWhateverTheSeed) {

@@ -21,8 +21,13 @@ TEST(GameClips, EveryClipHasItsLengthAndSoundsWithoutClipping) {
   };
   const Case cases[] = {
       {"bike engine", c.bikeEngine.get(), 1.0f, true},
+      {"bike overrun", c.bikeOverrun.get(), 1.0f, true},
+      {"bike idle", c.bikeIdle.get(), 1.0f, true},
+      {"bike revving", c.bikeRevving.get(), 1.0f, true},
       {"car engine", c.carEngine.get(), 1.0f, true},
       {"starter", c.starter.get(), 0.8f, false},
+      {"car starter", c.carStarter.get(), 0.8f, false},
+      {"wind", c.wind.get(), 2.0f, true},
       {"skid", c.skid.get(), 1.0f, true},
       {"scrape", c.scrape.get(), 1.0f, true},
       {"impact", c.impact.get(), 0.4f, false},

@@ -17,18 +17,22 @@ std::vector<float> LoopedNoise(int frames, float cutoffHz, int rate, uint32_t se
   Noise n(seed);
   std::vector<float> out(static_cast<size_t>(frames));
   for (float& s : out) s = n.Next();
+  LoopedLowPass(out, cutoffHz, rate, poles);
+  return out;
+}
+
+void LoopedLowPass(std::vector<float>& s, float cutoffHz, int rate, int poles) {
   const float a = LowPassCoefficient(cutoffHz, rate);
   std::vector<float> in;
   for (int p = 0; p < poles; ++p) {
-    in = out;
+    in = s;
     float y = 0.0f;
     for (int pass = 0; pass < 2; ++pass)
-      for (int i = 0; i < frames; ++i) {
-        y += a * (in[size_t(i)] - y);
-        out[size_t(i)] = y;
+      for (size_t i = 0; i < in.size(); ++i) {
+        y += a * (in[i] - y);
+        s[i] = y;
       }
   }
-  return out;
 }
 
 void Normalise(std::vector<float>& s, float peak) {

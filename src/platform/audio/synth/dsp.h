@@ -37,6 +37,9 @@ float LowPassCoefficient(float cutoffHz, int rate);
 // With poles > 1 the filter is applied again to its own output, for a steeper roll-off.
 std::vector<float> LoopedNoise(int frames, float cutoffHz, int rate, uint32_t seed, int poles = 1);
 
+// A one-pole low-pass (applied `poles` times) run around the loop in place, like LoopedNoise.
+void LoopedLowPass(std::vector<float>& s, float cutoffHz, int rate, int poles = 1);
+
 // A resonant band-pass (unit gain at `hz`, bandwidth hz / q) run around the loop like
 // LoopedNoise, so a looped input stays seamless.
 std::vector<float> LoopedBandPass(const std::vector<float>& in, float hz, float q, int rate);

@@ -13,6 +13,12 @@ namespace {
 // Where each firing falls in the loop (frames from the start, fractional) and how strong it
 // is. The intervals spread around the mean by `jitter` and are then scaled to fill the loop
 // exactly, so the last interval ends where the first begins.
+double Rms(const std::vector<float>& s) {
+  double sum = 0.0;
+  for (float v : s) sum += double(v) * v;
+  return std::sqrt(sum / double(std::max<size_t>(1, s.size())));
+}
+
 struct Firings {
   std::vector<double> at;
   std::vector<float> strength;
@@ -30,7 +36,35 @@ Firings PlaceFirings(const EngineRecipe& r, int frames, Noise& n) {
     f.strength.push_back(1.0f + r.strength * n.Next());
     at += interval[size_t(c)] * frames / total;
   }
+  // A lean or throttled mixture now and then burns weakly: the stumble of an idle or overrun.
+  if (r.misfire > 0.0f) {
+    Noise m(r.seed * 131u + 3u);
+    for (float& a : f.strength)
+      if (0.5f * (m.Next() + 1.0f) < r.misfire) a *= 0.15f + 0.2f * (0.5f * (m.Next() + 1.0f));
+  }
   return f;
+}
+
+// Afterfire on a closed throttle: unburnt mixture popping in the hot pipe some way after a
+// firing, a sharp crack of wide-band noise a few milliseconds long.
+void AddAfterfire(const EngineRecipe& r, const Firings& f, double interval, int rate,
+                  std::vector<float>& pulses) {
+  if (r.afterfire <= 0.0f || r.afterfireChance <= 0.0f) return;
+  const int frames = int(pulses.size());
+  const std::vector<float> crack = LoopedNoise(frames, 7000.0f, rate, r.seed * 31u + 19u);
+  const float crackScale = 1.0f / std::max(1e-6f, float(Rms(crack)));
+  Noise n(r.seed * 131u + 5u);
+  const int length = Frames(0.012f, rate);
+  for (double firing : f.at) {
+    if (0.5f * (n.Next() + 1.0f) >= r.afterfireChance) continue;
+    const double at = firing + (0.3 + 0.4 * 0.5 * (n.Next() + 1.0f)) * interval;
+    const float a = r.afterfire * (0.5f + 0.25f * (n.Next() + 1.0f));
+    for (int k = 0; k < length; ++k) {
+      const float t = float(k) / float(rate);
+      const size_t i = size_t((int(at) + k) % frames);
+      pulses[i] += a * Envelope(t, 0.0002f, 900.0f) * crackScale * crack[i];
+    }
+  }
 }
 
 // The part of the cycle after a firing that sample i lies at: 0 at the firing, 1 at the next.
@@ -44,12 +78,6 @@ std::vector<float> CyclePhase(const Firings& f, int frames) {
       phase[size_t(i)] = float((double(i) - from) / (to - from));
   }
   return phase;
-}
-
-double Rms(const std::vector<float>& s) {
-  double sum = 0.0;
-  for (float v : s) sum += double(v) * v;
-  return std::sqrt(sum / double(std::max<size_t>(1, s.size())));
 }
 
 }  // namespace
@@ -80,6 +108,8 @@ std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
       pulses[i] += a * (pressure + burst * roarScale * roar[i]);
     }
   }
+
+  AddAfterfire(r, firings, interval, rate, pulses);
 
   // The exhaust: the pulses themselves, their resonant bands and the pipe's echo.
   std::vector<float> s = pulses;
@@ -118,6 +148,7 @@ std::vector<float> EngineLoop(const EngineRecipe& r, int rate) {
     Normalise(s, 1.0f);
     for (float& v : s) v = std::tanh(r.drive * v);
   }
+  if (r.toneHz > 0.0f) LoopedLowPass(s, r.toneHz, rate, 2);
   Normalise(s, r.peak);
   return s;
 }
@@ -138,6 +169,64 @@ EngineRecipe BikeEngineRecipe() {
   r.mechanical = 0.1f;
   r.intake = 0.08f;
   r.seed = 11;
+  return r;
+}
+
+// Every loop of the bike fires at the same rate at pitch 1, so the crossfades between them
+// never bend the note: they differ in how each firing burns and what rides on it.
+
+EngineRecipe BikeOverrunRecipe() {
+  EngineRecipe r = BikeEngineRecipe();
+  // Throttle shut: thin, soft firings that stumble, the pipe popping now and then, no edge.
+  r.jitter = 0.045f;
+  r.strength = 0.3f;
+  r.misfire = 0.14f;
+  r.pulseWidth = 0.6f;
+  r.burst = 0.1f;
+  r.burstDecay = 170.0f;
+  r.drive = 0.7f;
+  r.exhaust = {{165.0f, 3.0f, 0.6f}, {430.0f, 4.0f, 0.35f}};
+  r.mechanical = 0.16f;
+  r.intake = 0.02f;
+  r.afterfire = 0.7f;
+  r.afterfireChance = 0.1f;
+  r.toneHz = 1400.0f;
+  r.seed = 13;
+  return r;
+}
+
+EngineRecipe BikeIdleRecipe() {
+  EngineRecipe r = BikeEngineRecipe();
+  // Ticking over: lumpy, uneven firings, the valve train's clatter plain to hear.
+  r.jitter = 0.06f;
+  r.strength = 0.3f;
+  r.misfire = 0.05f;
+  r.pulseWidth = 0.5f;
+  r.burst = 0.18f;
+  r.burstDecay = 140.0f;
+  r.drive = 1.1f;
+  r.exhaust = {{165.0f, 3.0f, 0.6f}, {430.0f, 4.0f, 0.4f}, {1250.0f, 3.0f, 0.1f}};
+  r.mechanical = 0.24f;
+  r.intake = 0.05f;
+  r.toneHz = 2600.0f;
+  r.seed = 17;
+  return r;
+}
+
+EngineRecipe BikeRevRecipe() {
+  EngineRecipe r = BikeEngineRecipe();
+  // Clutch in, throttle open: no load, so the firings come even and sharp, the intake
+  // honking and the pipe's upper band ringing.
+  r.jitter = 0.015f;
+  r.strength = 0.06f;
+  r.pulseWidth = 0.35f;
+  r.burst = 0.55f;
+  r.burstDecay = 90.0f;
+  r.drive = 2.6f;
+  r.exhaust = {{165.0f, 3.0f, 0.4f}, {430.0f, 4.0f, 0.8f}, {1250.0f, 3.0f, 0.45f}};
+  r.mechanical = 0.12f;
+  r.intake = 0.2f;
+  r.seed = 19;
   return r;
 }
 

@@ -15,9 +15,18 @@ const GameClips& GameClips::Get() {
       return std::shared_ptr<const AudioClip>(AudioClip::Create(name, std::move(samples), rate, 1));
     };
     GameClips c;
-    c.bikeEngine = make("bike engine", synth::EngineLoop(synth::BikeEngineRecipe(), rate));
-    c.carEngine = make("car engine", synth::EngineLoop(synth::CarEngineRecipe(), rate));
-    c.starter = make("starter", synth::Starter(rate));
+    std::vector<float> bike = synth::EngineLoop(synth::BikeEngineRecipe(), rate);
+    std::vector<float> car = synth::EngineLoop(synth::CarEngineRecipe(), rate);
+    c.starter = make("starter", synth::Starter(synth::StarterRecipe{}, bike, rate));
+    // A four's starter: a heavier motor, four compressions in the time the single makes one.
+    const synth::StarterRecipe four{140.0f, 250.0f, 30.0f, 55.0f};
+    c.carStarter = make("car starter", synth::Starter(four, car, rate));
+    c.bikeEngine = make("bike engine", std::move(bike));
+    c.bikeOverrun = make("bike overrun", synth::EngineLoop(synth::BikeOverrunRecipe(), rate));
+    c.bikeIdle = make("bike idle", synth::EngineLoop(synth::BikeIdleRecipe(), rate));
+    c.bikeRevving = make("bike revving", synth::EngineLoop(synth::BikeRevRecipe(), rate));
+    c.carEngine = make("car engine", std::move(car));
+    c.wind = make("wind", synth::WindLoop(rate));
     c.skid = make("skid", synth::SkidLoop(rate));
     c.scrape = make("scrape", synth::ScrapeLoop(rate));
     c.impact = make("impact", synth::Impact(rate));

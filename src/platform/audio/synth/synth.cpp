@@ -40,37 +40,63 @@ std::vector<float> Tone(float hz, float seconds, int rate, float amplitude) {
   return s;
 }
 
-std::vector<float> Starter(int rate) {
+std::vector<float> Starter(const StarterRecipe& r, const std::vector<float>& running, int rate) {
   const int frames = Frames(0.8f, rate);
   std::vector<float> s(static_cast<size_t>(frames));
   const std::vector<float> hiss = LoopedNoise(frames, 3000.0f, rate, 31);
-  const std::vector<float> running = EngineLoop(BikeEngineRecipe(), rate);
   const int caught = Frames(0.45f, rate);
   double whinePhase = 0.0;
   for (int i = 0; i < frames; ++i) {
     const float t = float(double(i) / rate);
-    // The starter motor spins up from 180 to 320 Hz and fades as the engine takes over.
+    // The starter motor spins up and fades as the engine takes over.
     const float spin = std::min(1.0f, t / 0.5f);
-    const float whineHz = 180.0f + 140.0f * std::sqrt(spin);
+    const float whineHz = r.whineFromHz + (r.whineToHz - r.whineFromHz) * std::sqrt(spin);
     whinePhase += double(whineHz) / rate;
     const float w = std::tanh(2.5f * std::sin(kTwoPi * float(std::fmod(whinePhase, 1.0))));
-    // Cranking: each compression slows the motor, heard as a 12 Hz chug.
-    const float chug = 0.75f + 0.25f * std::sin(kTwoPi * 12.0f * t);
+    // Cranking: each compression slows the motor, heard as a chug.
+    const float chug = 0.75f + 0.25f * std::sin(kTwoPi * r.chugHz * t);
     const float whineGain = t < 0.5f ? 0.5f : 0.5f * std::exp(-(t - 0.5f) * 14.0f);
     float v = whineGain * w * chug + 0.06f * hiss[size_t(i)];
     // The catch: three hard firings, then the running engine swelling in.
-    if (i >= caught) {
+    if (i >= caught && !running.empty()) {
       const float c = t - 0.45f;
       float pulses = 0.0f;
       for (int p = 0; p < 3; ++p) pulses += Envelope(c - 0.06f * float(p), 0.002f, 40.0f);
       const float swell = std::min(1.0f, c / 0.25f);
       const float note = running[size_t(i - caught) % running.size()];
-      v += 0.6f * pulses * std::sin(kTwoPi * 70.0f * c) + 0.7f * swell * note;
+      v += 0.6f * pulses * std::sin(kTwoPi * r.catchHz * c) + 0.7f * swell * note;
     }
     s[size_t(i)] = v;
   }
   Normalise(s, 0.85f);
   FadeEnds(s, rate, 0.005f, 0.03f);
+  return s;
+}
+
+std::vector<float> WindLoop(int rate) {
+  const int frames = Frames(2.0f, rate);
+  std::vector<float> s(static_cast<size_t>(frames));
+  // Gusts: the loudness and the hiss's colour drift a few times a second.
+  std::vector<float> gust = LoopedNoise(frames, 1.5f, rate, 81, 2);
+  Normalise(gust, 1.0f);
+  const std::vector<float> rumble = LoopedNoise(frames, 250.0f, rate, 83, 2);
+  const std::vector<float> rush =
+      LoopedBandPass(LoopedNoise(frames, 6000.0f, rate, 85), 1100.0f, 0.7f, rate);
+  const std::vector<float> whistle =
+      LoopedBandPass(LoopedNoise(frames, 6000.0f, rate, 87), 2300.0f, 9.0f, rate);
+  auto rms = [](const std::vector<float>& v) {
+    double sum = 0.0;
+    for (float x : v) sum += double(x) * x;
+    return float(std::sqrt(sum / double(std::max<size_t>(1, v.size()))));
+  };
+  const float kr = 1.0f / std::max(1e-6f, rms(rumble)), ks = 1.0f / std::max(1e-6f, rms(rush));
+  const float kw = 1.0f / std::max(1e-6f, rms(whistle));
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float g = 0.5f + 0.5f * gust[i];  // 0 .. 1
+    s[i] = (0.7f + 0.3f * g) * kr * rumble[i] + (0.35f + 0.4f * g) * ks * rush[i] +
+           0.12f * g * g * kw * whistle[i];
+  }
+  Normalise(s, 0.7f);
   return s;
 }
 

@@ -43,16 +43,35 @@ struct EngineRecipe {
   float pipeFeedback = 0.4f;       ///< each echo's share of the last
   float mechanical = 0.05f;        ///< valve-train and chain noise, relative to the pulses
   float intake = 0.05f;            ///< intake hiss, relative to the pulses
+  float misfire = 0.0f;            ///< share of firings that burn weakly (idle, overrun)
+  float afterfire = 0.0f;          ///< loudness of the pops in the pipe on a closed throttle
+  float afterfireChance = 0.0f;    ///< share of cycles followed by a pop
+  float toneHz = 0.0f;             ///< a final low-pass, darker for lower values (0: none)
   float peak = 0.8f;               ///< peak amplitude of the result
   uint32_t seed = 1;
 };
 std::vector<float> EngineLoop(const EngineRecipe& recipe, int rate);
 
-EngineRecipe BikeEngineRecipe();  ///< a single-cylinder bike on the throttle: hard, uneven
-EngineRecipe CarEngineRecipe();   ///< a four-cylinder car: lower and smoother
+EngineRecipe BikeEngineRecipe();   ///< a single-cylinder bike on the throttle: hard, uneven
+EngineRecipe BikeOverrunRecipe();  ///< the same engine with the throttle shut: soft, popping
+EngineRecipe BikeIdleRecipe();     ///< ticking over at rest: lumpy, the valves clattering
+EngineRecipe BikeRevRecipe();      ///< revved with the clutch in: even, sharp, intake honk
+EngineRecipe CarEngineRecipe();    ///< a four-cylinder car: lower and smoother
 
 // A starter motor whining up for about half a second, then the engine catching: 0.8 s.
-std::vector<float> Starter(int rate);
+// The bike's by default (into its loop); the recipe sets the motor's whine, the cranking's chug and
+// the catch, and `running` is the loop the engine swells into.
+struct StarterRecipe {
+  float whineFromHz = 180.0f;  ///< the motor's whine as it starts to turn
+  float whineToHz = 320.0f;    ///< and once spun up
+  float chugHz = 12.0f;        ///< compressions a second while cranking
+  float catchHz = 70.0f;       ///< the first firings' thump
+};
+std::vector<float> Starter(const StarterRecipe& recipe, const std::vector<float>& running,
+                           int rate);
+// Wind past a rider's helmet: a low rumble and a broad rush with a faint whistle, gusting.
+// 2 s loop; pitch it up a little with speed.
+std::vector<float> WindLoop(int rate);
 // A tyre skid: the tread's inharmonic squeal, its pitch wandering and its loudness chattering
 // as the rubber sticks and slips, over the hiss of rubber on asphalt. 1 s loop.
 std::vector<float> SkidLoop(int rate);

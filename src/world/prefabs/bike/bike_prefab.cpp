@@ -7,6 +7,7 @@
 #include "bike/moto_controller.h"
 #include "bike/moto_rig.h"
 #include "bike/moto_sound.h"
+#include "bike/moto_sound_hits.h"
 #include "bike/moto_suspension_manager.h"
 #include "bike/ralar.h"
 #include "controls/mobile_controller.h"
@@ -197,10 +198,17 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
       ->AddComponent<ParticleSystem>(ParticleSettings::Sparks());
   tail->AddComponent<Ralar>();
 
-  // Engine sound: the loop and the starter.
+  // Engine sound: the loops, the starter, the rider's wind and the knock of a hard hit.
   auto* sound = root->AddComponent<MotoSound>();
   sound->engineAS = AddSource(root, clips.bikeEngine, true, 0.0f);
+  sound->overrunAS = AddSource(root, clips.bikeOverrun, true, 0.0f);
+  sound->idleAS = AddSource(root, clips.bikeIdle, true, 0.0f);
+  sound->revvingAS = AddSource(root, clips.bikeRevving, true, 0.0f);
   sound->startEngineAS = AddSource(root, clips.starter, false, 1.0f);
+  sound->windAS = AddSource(root, clips.wind, true, 0.0f);
+  sound->windAS->spatialBlend = 0.0f;  // round the rider's head
+  sound->impactAS = AddSource(root, clips.impact, false, 1.0f);
+  for (GameObject* part : {root, front, rear}) part->AddComponent<MotoSoundHits>()->sound = sound;
   sound->engineRPM = t.engineRPM;
   // The limiter cuts a little under the pitch that revving against the clutch climbs to with
   // this many gears (0.3 a gear + 1.3, at most 3), so every bike held on the clutch stutters

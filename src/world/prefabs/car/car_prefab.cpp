@@ -122,7 +122,7 @@ GameObject* BuildCar(Scene& scene, const CarEntry& e, int index) {
 
   auto* sound = root->AddComponent<CarSound>();
   sound->engineAS = AddSource(root, clips.carEngine, true, 0.0f);
-  sound->startEngineAS = AddSource(root, clips.starter, false, 1.0f);
+  sound->startEngineAS = AddSource(root, clips.carStarter, false, 1.0f);
   sound->totalGears = t.gears;
   sound->maxSpeed = t.soundMaxSpeed;
 
