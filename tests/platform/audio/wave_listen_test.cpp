@@ -19,6 +19,7 @@
 #include "platform/audio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/synth/game_clips.h"
+#include "platform/audio/wave_file.h"
 #include "platform/frame.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -28,34 +29,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Left channel of a 16-bit stereo WAV, or empty.
+// Left channel of a recording, or empty.
 std::vector<float> ReadLeft(const fs::path& file, int* rate) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  auto u32 = [&](size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[at + size_t(i)]);
-    return v;
-  };
+  WaveData wave;
+  std::string error;
   std::vector<float> left;
-  if (bytes.size() < 44) return left;
-  size_t at = 12;
-  int channels = 0, bits = 0;
-  while (at + 8 <= bytes.size()) {
-    const std::string id(&bytes[at], 4);
-    const uint32_t size = u32(at + 4);
-    if (id == "fmt ") {
-      channels = uint8_t(bytes[at + 10]);
-      *rate = int(u32(at + 12));
-      bits = uint8_t(bytes[at + 22]);
-    } else if (id == "data" && channels > 0 && bits == 16) {
-      const size_t end = std::min(bytes.size(), at + 8 + size);
-      for (size_t p = at + 8; p + 2 * size_t(channels) <= end; p += 2 * size_t(channels))
-        left.push_back(float(int16_t(uint8_t(bytes[p]) | (uint8_t(bytes[p + 1]) << 8))) / 32768.0f);
-      break;
-    }
-    at += 8 + size + (size & 1);
+  if (!ReadWave(file.string(), wave, error)) {
+    ADD_FAILURE() << error;
+    return left;
   }
+  *rate = wave.sampleRate;
+  for (size_t i = 0; i < wave.samples.size(); i += size_t(wave.channels))
+    left.push_back(wave.samples[i]);
   return left;
 }
 
