@@ -44,6 +44,7 @@ inline void* Proc(const char* name) {
       {"glGenTextures", reinterpret_cast<void*>(&Gen)},
       {"glGenVertexArrays", reinterpret_cast<void*>(&Gen)},
       {"glGenFramebuffers", reinterpret_cast<void*>(&Gen)},
+      {"glGenRenderbuffers", reinterpret_cast<void*>(&Gen)},
       {"glCreateShader",
        reinterpret_cast<void*>(static_cast<GLuint (*)(GLenum)>([](GLenum) { return nextId++; }))},
       {"glCreateProgram",

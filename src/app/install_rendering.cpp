@@ -1,15 +1,28 @@
+#include <cstdlib>
+
 #include "app/session.h"
 #include "app/subsystems.h"
+#include "flow/graphics_options.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
 #include "platform/frame.h"
 #include "platform/rendering.h"
+#include "platform/store.h"
 #include "platform/window/window.h"
 
 namespace rs {
 
 // Start-up work of the rendering subsystem: frame hooks, dump fields, script handlers.
 void InstallRendering(Session& session) {
+  // The graphics options: a quality level from the command line is stored as the player's
+  // choice first; a frame cap from it holds for this run only.
+  const Options& o = session.options();
+  KeyValueStore& store = KeyValueStore::Get();
+  if (auto q = o.extra.find("quality"); q != o.extra.end()) StoreQualityLevel(store, q->second);
+  LoadGraphicsOptions(store);
+  if (auto cap = o.extra.find("frame-cap"); cap != o.extra.end())
+    GraphicsOptions::frameCap = std::atoi(cap->second.c_str());
+
   // The frame's render step: the window's renderer draws the scene and the interface. Headless
   // loops never call render hooks.
   session.loop().hooks.render.push_back([](Scene& scene) {
@@ -34,6 +47,11 @@ void InstallRendering(Session& session) {
     out["triangles"] = s.triangles;
     out["shadowDrawCalls"] = s.shadowCasters;
     out["uiDrawCalls"] = s.uiDrawCalls;
+    out["effectDrawCalls"] = s.effectDrawCalls;
+    out["sceneSize"] = Json::array({s.sceneWidth, s.sceneHeight});
+    out["multisampling"] = s.samples;
+    out["renderScale"] = GraphicsOptions::renderScalePercent;
+    out["frameCap"] = GraphicsOptions::frameCap;
     out["shadows"] = QualitySettings::shadows == ShadowQuality::Disable ? "off"
                      : QualitySettings::softShadows()                   ? "soft"
                                                                         : "hard";

@@ -18,6 +18,7 @@ constexpr NumberRange kSeed{0.0, 4294967295.0, true};
 constexpr NumberRange kWindowSide{64.0, 16384.0, true};
 constexpr NumberRange kAdFill{0.0, 1.0};
 constexpr NumberRange kAdSeconds{0.0, 3600.0};
+constexpr NumberRange kFrameCap{0.0, 1000.0, true};
 
 // The subsystems' own options, taken as text after the same range check.
 struct ExtraOption {
@@ -28,7 +29,7 @@ struct ExtraOption {
 constexpr ExtraOption kExtraOptions[] = {
     {"ad-fill", true, kAdFill}, {"ad-delay", true, kAdSeconds}, {"ad-length", true, kAdSeconds},
     {"font", false, {}},        {"pictures-dir", false, {}},    {"review-error", false, {}},
-    {"controls", false, {}},
+    {"controls", false, {}},    {"quality", false, {}},         {"frame-cap", true, kFrameCap},
 };
 
 const ExtraOption* FindExtra(const std::string& arg) {
@@ -64,7 +65,10 @@ std::string Usage() {
          "                        else ~/Pictures)\n"
          "  --review-error STEP   the review prompt fails at 'request' or at 'launch'\n"
          "  --controls LAYOUT     joystick or arrows, stored as the player's choice before the\n"
-         "                        scene starts\n";
+         "                        scene starts\n"
+         "  --quality LEVEL       lowest, default or best: every graphics setting stored as the\n"
+         "                        player's choice before the scene starts\n"
+         "  --frame-cap FPS       frames per second at most for this run (0 unlimited)\n";
 }
 
 std::string DefaultDataDir() {
@@ -169,6 +173,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       const std::string& v = o.extra[e->name];
       if (a == "--review-error" && v != "request" && v != "launch") {
         r.error = "--review-error must be 'request' or 'launch', not '" + v + "'";
+        return r;
+      }
+      if (a == "--quality" && v != "lowest" && v != "default" && v != "best") {
+        r.error = "--quality must be 'lowest', 'default' or 'best', not '" + v + "'";
         return r;
       }
       if (a == "--controls" && v != "joystick" && v != "arrows") {

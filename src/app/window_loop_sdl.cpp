@@ -4,16 +4,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "app/session.h"
 #include "app/window_loop.h"
 #include "core/cost_histogram.h"
 #include "core/log.h"
+#include "flow/graphics_options.h"
 #include "platform/audio/audio_device.h"
 #include "platform/frame.h"
 #include "platform/input/sdl_input.h"
 #include "platform/rendering.h"
+#include "platform/rendering/settings.h"
 #include "platform/store.h"
 #include "platform/ui/rect.h"
 #include "platform/window/display_guard.h"
@@ -34,6 +37,28 @@ int RunHeadlessInstead(Session& session) {
   }
   return session.Finish();
 }
+
+// Holds the frame rate at the player's cap: each frame waits for its slot on a steady clock,
+// and a frame that ran late starts the count again rather than rushing to catch up.
+class FrameCap {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Wait(int framesPerSecond) {
+    const Clock::time_point now = Clock::now();
+    if (framesPerSecond <= 0) {
+      next_ = now;
+      return;
+    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / framesPerSecond));
+    next_ += period;
+    if (next_ < now - period || next_ > now + period) next_ = now;
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  Clock::time_point next_ = Clock::now();
+};
 
 }  // namespace
 
@@ -86,7 +111,16 @@ int RunWindowed(Session& session) {
   SetDisplayLostHandler([] { KeyValueStore::Get().Save(); });
 
   CostHistogram renderCosts, outsideDriver, renderOutsideDriver;
+  FrameCap cap;
+  // A player's first start picks the graphics options from its first frames; runs driven by
+  // automation (scripts, the demo, screenshots, a quality level) keep what they were given.
+  const bool benchmark = !scripted && options.screenshot.empty() &&
+                         options.extra.count("quality") == 0 &&
+                         !HasStoredGraphicsOptions(KeyValueStore::Get());
+  GraphicsBenchmark bench;
   auto last = std::chrono::steady_clock::now();
+  const auto started = last;
+  long frames = 0;
   float dt = options.frameDt;
   for (;;) {
     window->PollEvents();
@@ -99,7 +133,23 @@ int RunWindowed(Session& session) {
     outsideDriver.Add(session.frameCosts().last() - drawn.driverMilliseconds);
     renderOutsideDriver.Add(drawn.milliseconds - drawn.driverMilliseconds);
     window->Present();
+    // Replays run as fast as they can; a player's frames keep to the cap.
+    if (!scripted) cap.Wait(GraphicsOptions::frameCap);
+    ++frames;
     const auto now = std::chrono::steady_clock::now();
+    if (benchmark && !bench.done() &&
+        bench.AddFrame(std::chrono::duration<double>(now - started).count(),
+                       std::chrono::duration<double, std::milli>(now - last).count())) {
+      const GraphicsChoice& c = bench.choice();
+      GraphicsOptions::renderScalePercent = c.renderScalePercent;
+      GraphicsOptions::msaaSamples = c.msaaSamples;
+      GraphicsOptions::frameCap = c.frameCap;
+      StoreGraphicsOptions(KeyValueStore::Get());
+      Log::Info("graphics: this machine plays at " + std::to_string(c.renderScalePercent) +
+                " % scale, " + (c.msaaSamples ? "4x" : "no") + " anti-aliasing, " +
+                (c.frameCap ? std::to_string(c.frameCap) : std::string("unlimited")) +
+                " frames a second at most");
+    }
     if (!scripted) dt = std::chrono::duration<float>(now - last).count();
     last = now;
   }
@@ -122,6 +172,13 @@ int RunWindowed(Session& session) {
     std::printf("renderer CPU time outside GL median: %.3f ms\n",
                 renderOutsideDriver.Percentile(0.5));
     std::printf("render size: %dx%d\n", window->pixelWidth(), window->pixelHeight());
+    std::printf("scene size: %dx%d\n", stats.sceneWidth, stats.sceneHeight);
+    std::printf("multisampling: %dx\n", stats.samples);
+    std::printf("shadow draw calls: %d\n", stats.shadowCasters);
+    std::printf("interface draw calls: %d\n", stats.uiDrawCalls);
+    std::printf("effect draw calls: %d\n", stats.effectDrawCalls);
+    const double seconds = std::chrono::duration<double>(last - started).count();
+    if (seconds > 0.0) std::printf("frame rate: %.1f fps\n", double(frames) / seconds);
   }
   SetDisplayLostHandler(nullptr);
   StopSdlPads();

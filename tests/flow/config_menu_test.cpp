@@ -4,6 +4,7 @@
 
 #include "controls/mobile_controller.h"
 #include "core/log.h"
+#include "flow/graphics_options.h"
 #include "platform/engine_state.h"
 #include "platform/frame.h"
 #include "platform/rendering/components.h"
@@ -27,6 +28,7 @@ class ConfigMenuTest : public ::testing::Test {
     scene_.reset();
     KeyValueStore::SetCurrent(nullptr);
     QualitySettings::Reset();
+    GraphicsOptions::Reset();
   }
   // An empty scene over an empty store, as on a fresh install.
   void Restart() {
@@ -176,6 +178,39 @@ TEST_F(ConfigMenuTest, RemovingTheTrafficTakesItsCarsAfterATenthOfASecond) {
   loop.Frame(0.06f);
   EXPECT_FALSE(c0 || c1);
   Log::SetEcho(true);
+}
+
+TEST_F(ConfigMenuTest, GraphicsChoicesApplyAndAreStoredAtOnce) {
+  Build();
+  EXPECT_TRUE(ToggleNamed("renderScale3")->isOn()) << "100 % to start with";
+  EXPECT_TRUE(ToggleNamed("antiAliasing1")->isOn());
+  EXPECT_TRUE(ToggleNamed("frameCap1")->isOn());
+  EXPECT_FALSE(HasStoredGraphicsOptions(*store_)) << "nothing chosen yet";
+  Click("graphicsButton");
+  Click("renderScale1");
+  Click("antiAliasing0");
+  Click("frameCap2");
+  EXPECT_EQ(GraphicsOptions::renderScalePercent, 70);
+  EXPECT_EQ(GraphicsOptions::msaaSamples, 0);
+  EXPECT_EQ(GraphicsOptions::frameCap, 0);
+  EXPECT_EQ(store_->GetInt(GraphicsKeys::kRenderScale, -1), 70);
+  EXPECT_EQ(store_->GetInt(GraphicsKeys::kAntiAliasing, -1), 0);
+  EXPECT_EQ(store_->GetInt(GraphicsKeys::kFrameCap, -1), 0);
+  EXPECT_FALSE(store_->hasPending()) << "saved";
+
+  // The readout shows the frame time once its option is on.
+  FrameLoop loop;
+  loop.Frame(0.02f);
+  GameObject* readout = nullptr;
+  for (GameObject* g : scene_->objects())
+    if (g->name() == "frameTimeText") readout = g;
+  ASSERT_NE(readout, nullptr);
+  EXPECT_FALSE(readout->activeSelf());
+  Click("frameTime1");
+  for (int i = 0; i < 40; ++i) loop.Frame(0.02f);
+  EXPECT_TRUE(readout->activeSelf());
+  EXPECT_NE(readout->GetComponent<Text>()->text.find("20.0 ms"), std::string::npos)
+      << readout->GetComponent<Text>()->text;
 }
 
 }  // namespace

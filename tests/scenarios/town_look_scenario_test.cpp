@@ -8,8 +8,11 @@
 #include "bike/moto_controller.h"
 #include "controls/bike_camera.h"
 #include "flow/config_menu.h"
+#include "flow/graphics_options.h"
 #include "platform/rendering.h"
+#include "platform/rendering/settings.h"
 #include "platform/scene.h"
+#include "platform/store.h"
 #include "platform/ui/rect.h"
 #include "support/avenue_ride.h"
 #include "support/offscreen_shot.h"
@@ -142,6 +145,42 @@ TEST_F(TownLook, TheLowestShadowOptionDrawsNoShadows) {
   const RgbImage img = shot_.Take("town_look_lowest");
   EXPECT_EQ(RenderStats::last().shadowCasters, 0);
   EXPECT_LT(BikeShadow(img).pixels, 5);
+}
+
+// The quality levels as the settings store them: the lowest draws no shadows, no effects and
+// no multisampling at half size; the best all of them at full size. Either way nothing is
+// black.
+TEST_F(TownLook, QualityLevelsSwitchShadowsEffectsAndAntiAliasing) {
+  struct Case {
+    const char* level;
+    bool shadows, effects;
+    int samples, sceneWidth;
+  } cases[] = {{"lowest", false, false, 0, kLookWidth / 2}, {"best", true, true, 4, kLookWidth}};
+  const Vec3 at = bike_->transform()->position();
+  Look(at + Vec3(0.0f, 7.0f, 0.0f), at, kForward);
+  ConfigMenu* menu = Scene::Active()->FindObjectOfType<ConfigMenu>(true);
+  ASSERT_NE(menu, nullptr);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(StoreQualityLevel(KeyValueStore::Get(), c.level));
+    menu->CarregarConfiguracoesSalvas();
+    LoadGraphicsOptions(KeyValueStore::Get());
+    const RgbImage img = shot_.Take(std::string("town_look_quality_") + c.level);
+    const RenderStats s = RenderStats::last();
+    EXPECT_EQ(s.shadowCasters > 0, c.shadows) << c.level;
+    EXPECT_EQ(s.effectDrawCalls > 0, c.effects) << c.level;
+    EXPECT_EQ(s.samples, c.samples) << c.level;
+    EXPECT_EQ(s.sceneWidth, c.sceneWidth) << c.level;
+    int black = 0;
+    for (size_t i = 0; i + 2 < img.rgb.size(); i += 3)
+      black += img.rgb[i] + img.rgb[i + 1] + img.rgb[i + 2] <= 3;
+    EXPECT_EQ(black, 0) << c.level;
+    const int shadowPixels = BikeShadow(img).pixels;
+    if (c.shadows)
+      EXPECT_GT(shadowPixels, kLookWidth * kLookHeight / 200) << c.level;
+    else
+      EXPECT_LT(shadowPixels, 5) << c.level;
+  }
+  GraphicsOptions::Reset();
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ void StaticBatches::Rebuild() {
       AppendRange(batches_[it->second].mesh, *r->mesh, r->mesh->submesh(s), model);
     }
   }
+  for (Batch& b : batches_) {
+    const MeshBounds bounds = b.mesh.bounds();
+    b.centre = bounds.center();
+    b.radius = 0.5f * glm::length(bounds.size());
+  }
 }
 
 size_t FrameList::triangles() const {
@@ -152,11 +157,13 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
     const bool oneCaster = casts && CastsWhole(*r);
     if (oneCaster)
       out.casters.push_back({r->mesh.get(), Submesh{0, uint32_t(r->mesh->indices.size())},
-                             r->materialFor(0).get(), model, true, r->receiveShadows, distance});
+                             r->materialFor(0).get(), model, true, r->receiveShadows, distance,
+                             centre, radius});
     for (int i = 0; i < r->mesh->submeshCount(); ++i) {
       const Material* m = r->materialFor(i).get();
-      const DrawItem item{r->mesh.get(),  r->mesh->submesh(i), m,       model,
-                          r->castShadows, r->receiveShadows,   distance};
+      const DrawItem item{r->mesh.get(),  r->mesh->submesh(i), m,        model,
+                          r->castShadows, r->receiveShadows,   distance, centre,
+                          radius};
       if (casts && !oneCaster && !m->transparent) out.casters.push_back(item);
       if (!seen) continue;
       (m->transparent ? out.transparent : out.opaque).push_back(item);
@@ -174,7 +181,8 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
   size_t opaqueAt = 0, transparentAt = 0, castersAt = 0;
   for (const StaticBatches::Batch& b : statics.batches()) {
     const DrawItem item{&b.mesh,    b.mesh.submesh(0), b.material.get(),
-                        Mat4(1.0f), b.castShadows,     b.receiveShadows};
+                        Mat4(1.0f), b.castShadows,     b.receiveShadows,
+                        0.0f,       b.centre,          b.radius};
     if (b.material->transparent)
       out.transparent.insert(out.transparent.begin() + long(transparentAt++), item);
     else

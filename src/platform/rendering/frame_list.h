@@ -24,6 +24,8 @@ struct DrawItem {
   bool castShadows;
   bool receiveShadows;
   float distance = 0.0f;  // from the camera to the bounds' centre (moving renderers)
+  Vec3 centre{0.0f};      // the bounding sphere in world space, for culling casters
+  float radius = 0.0f;    // m
 };
 
 class StaticBatches : public Scene::Service {
@@ -42,6 +44,8 @@ class StaticBatches : public Scene::Service {
     bool castShadows;
     bool receiveShadows;
     Mesh mesh;
+    Vec3 centre{0.0f};  // the merged mesh's bounding sphere
+    float radius = 0.0f;
   };
   const std::vector<Batch>& batches() const { return batches_; }
   int rebuilds() const { return rebuilds_; }

@@ -15,8 +15,11 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;  // every draw call of the frame: shadow, scene, particles, effects, UI
   size_t triangles = 0;
-  int shadowCasters = 0;      // draws into the shadow map
-  int uiDrawCalls = 0;        // the interface's batches
+  int shadowCasters = 0;                // draws into the shadow map
+  int uiDrawCalls = 0;                  // the interface's batches
+  int effectDrawCalls = 0;              // full-screen passes of the post effects
+  int sceneWidth = 0, sceneHeight = 0;  // the main camera's picture before it is scaled up
+  int samples = 0;                      // its multisampling (0: none)
   int glErrors = 0;           // GL errors raised while drawing the frame (0 unless we misuse GL)
   double milliseconds = 0.0;  // CPU time of the last Render call, GL work included up to the
                               // point the driver returned (llvmpipe renders synchronously)

@@ -29,6 +29,13 @@ void QualitySettings::Reset() {
   globalTextureMipmapLimit = 0;
 }
 
+void GraphicsOptions::Reset() {
+  renderScalePercent = 100;
+  msaaSamples = 4;
+  frameCap = 60;
+  frameTimeReadout = false;
+}
+
 PostProcessProfile::PostProcessProfile(const PostProcessProfile& other) {
   *this = other;
 }

@@ -48,6 +48,27 @@ struct QualitySettings {
   static int shadowMapSize() { return shadowResolution == ShadowResolution::High ? 2048 : 1024; }
 };
 
+// The player's graphics options beyond the quality presets: how large the scene is drawn,
+// its anti-aliasing, the frame cap and the frame-time readout. The renderer and the window
+// loop read them every frame; they carry over between scenes.
+struct GraphicsOptions {
+  // [50, 100]: the scene is drawn at this share of the screen's width and height and scaled
+  // up to it; the interface is always drawn at full size.
+  static inline int renderScalePercent = 100;
+  static inline int msaaSamples = 4;  // 0 or 1 off, else the samples per pixel (4 at most)
+  static inline int frameCap = 60;    // frames per second at most; 0 unlimited
+  static inline bool frameTimeReadout = false;
+  static void Reset();
+  // The scene's size in pixels for a screen of this size.
+  static int SceneSize(int screen) {
+    const int percent = renderScalePercent < 50    ? 50
+                        : renderScalePercent > 100 ? 100
+                                                   : renderScalePercent;
+    const int size = (screen * percent + 50) / 100;
+    return size < 1 ? 1 : size;
+  }
+};
+
 // Post-processing effects, each with an active flag.
 struct PostEffect {
   virtual ~PostEffect() = default;

@@ -51,6 +51,7 @@ class RenderSmokeTest : public ::testing::TestWithParam<bool> {
     Log::SetEcho(false);
     QualitySettings::Reset();
     RenderSettings::Reset();
+    GraphicsOptions::Reset();
     dir = fs::temp_directory_path() /
           ("rs-render-" + std::to_string(getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -64,6 +65,7 @@ class RenderSmokeTest : public ::testing::TestWithParam<bool> {
     window.reset();
     QualitySettings::Reset();
     RenderSettings::Reset();
+    GraphicsOptions::Reset();
     Log::SetEcho(true);
     fs::remove_all(dir);
   }
@@ -203,6 +205,45 @@ TEST_P(RenderSmokeTest, SandboxHasContentShadowsAndItsLabel) {
   EXPECT_LT(Luma(high, ps), 0.7f * Luma(high, po));
 }
 
+// The render scale draws the scene smaller and scales it up to the window; multisampling
+// smooths the edges and nothing else.
+TEST_P(RenderSmokeTest, RenderScaleAndAntiAliasingShapeTheScenesPicture) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Frame();
+  const RgbImage full = Frame();
+  EXPECT_EQ(renderer->stats().sceneWidth, kWidth);
+  EXPECT_EQ(renderer->stats().sceneHeight, kHeight);
+  EXPECT_EQ(renderer->stats().samples, 4) << "Mesa offers 4x";
+
+  GraphicsOptions::msaaSamples = 0;
+  const RgbImage jagged = Frame();
+  EXPECT_EQ(renderer->stats().samples, 0);
+  // Edges only: some pixels change, most stay as they were.
+  const int edges = DifferingPixels(full, jagged);
+  EXPECT_GT(edges, 20);
+  EXPECT_LT(edges, kWidth * kHeight / 5);
+
+  struct Case {
+    int percent, width, height;
+  } cases[] = {{50, kWidth / 2, kHeight / 2}, {70, 224, 126}, {10, kWidth / 2, kHeight / 2}};
+  for (const Case& c : cases) {
+    GraphicsOptions::renderScalePercent = c.percent;
+    const RgbImage scaled = Frame();
+    EXPECT_EQ(renderer->stats().sceneWidth, c.width) << c.percent;
+    EXPECT_EQ(renderer->stats().sceneHeight, c.height) << c.percent;
+    // The picture keeps the window's size, and the pillar's shadow its place.
+    ASSERT_EQ(scaled.width, kWidth);
+    ASSERT_EQ(scaled.height, kHeight);
+    const Vec3 sun = SandboxSunDirection();
+    const Vec3 p = kSandboxPillarPosition;
+    const Vec3 shaded = p + sun * (-p.y / sun.y);
+    const Vec3 open = shaded + glm::normalize(glm::cross(sun, kUp)) * 2.0f;
+    EXPECT_LT(Luma(scaled, ScreenOf(shaded)), 0.7f * Luma(scaled, ScreenOf(open))) << c.percent;
+    EXPECT_GT(DifferingPixels(jagged, scaled), 100) << c.percent << " % is softer";
+  }
+}
+
 TEST_P(RenderSmokeTest, EffectsAndTexturesSettingsChangeThePicture) {
   OpenSandbox();
   if (HasFatalFailure()) return;
@@ -333,8 +374,9 @@ TEST_P(RenderSmokeTest, CopiesOfOneShapeDrawTogether) {
   // The picture: one call per paint. The shadow map ignores paint: one call for all.
   EXPECT_EQ(after.drawCalls, before.drawCalls + 3);
   EXPECT_EQ(after.shadowCasters, before.shadowCasters + 1);
-  // Every copy casts; those in view are drawn (a copy at the edge may be out of sight).
-  EXPECT_LE(after.triangles, before.triangles + 2u * 50u * 12u);
+  // Every copy casts; those in view are drawn (a copy at the edge may be out of sight). A
+  // caster goes into each shadow cascade whose box it meets: two of them for hard shadows.
+  EXPECT_LE(after.triangles, before.triangles + (1u + 2u) * 50u * 12u);
   EXPECT_GE(after.triangles, before.triangles + 50u * 12u + 40u * 12u);
   // Each copy is drawn in its own place.
   for (int i : {0, 10, 25, 42}) {

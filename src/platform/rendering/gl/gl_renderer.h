@@ -23,13 +23,18 @@ struct ParticleVertex {
   Vec4 color;
 };
 
-// The sun's shadow map for this frame, as the lit pass reads it.
+// The sun's shadow maps for this frame, as the lit pass reads them: up to three cascades,
+// each a slice of the camera's view in a tile of one depth texture (2x2 tiles).
+constexpr int kMaxCascades = 3;
 struct ShadowSetup {
   bool on = false;
-  Mat4 viewProj{1.0f};
-  float bias = 0.0f;
+  int cascades = 0;
+  Mat4 viewProj[kMaxCascades]{Mat4(1.0f), Mat4(1.0f), Mat4(1.0f)};  // world to the tile's box
+  float splitFar[kMaxCascades]{};      // m along the view where each cascade ends
+  float bias[kMaxCascades]{};          // depth units against acne
+  float normalOffset[kMaxCascades]{};  // m along the surface normal before the look-up
   bool soft = false;
-  float texel = 0.0f;  // one shadow map texel in its texture coordinates
+  float texel = 0.0f;  // one texel of the whole texture in its coordinates
 };
 
 class GlRenderer final : public Renderer {
@@ -48,7 +53,8 @@ class GlRenderer final : public Renderer {
   void ReportGlErrors();
   void DrawSky(const Mat4& viewProj, const Light* sun);
   // shadow_pass.cpp
-  ShadowSetup RenderShadows(const FrameList& list, const Camera& cam, const Light* sun);
+  ShadowSetup RenderShadows(const FrameList& list, const Camera& cam, float aspect,
+                            const Light* sun);
   // scene_pass.cpp
   void DrawScene(Scene& scene, const Camera& cam, const FrameList& list, const Mat4& viewProj,
                  const Light* sun, const ShadowSetup& shadow);
@@ -64,7 +70,9 @@ class GlRenderer final : public Renderer {
     const AmbientOcclusion* ao = nullptr;
     const DepthOfField* dof = nullptr;
   };
-  void ApplyPostEffects(const Camera& cam, const Effects& fx, int width, int height);
+  // From the scene's target at its size (the render scale's) to the screen at its own.
+  void ApplyPostEffects(const Camera& cam, const Effects& fx, int sceneWidth, int sceneHeight,
+                        int width, int height);
   void FullscreenDraw();
   // ui_pass.cpp
   void DrawUi(const UiDrawList& list, int width, int height);
@@ -76,9 +84,14 @@ class GlRenderer final : public Renderer {
   GLuint instanceVbo_ = 0;
   std::unordered_map<const RenderTarget*, Target> cameraTargets_;
   Target shadow_, scene_, bloomA_, bloomB_;
+  MultisampleTarget multisample_;
+  int maxSamples_ = 0;              // what the context offers
+  bool multisampleFailed_ = false;  // the driver refused the target once: drawn without
   // Kept between frames so a steady frame allocates nothing.
   FrameList list_;
   std::vector<DrawGroup> groups_, blendedGroups_;
+  std::vector<DrawItem> cascadeCasters_;  // every cascade's casters, one copy per cascade
+  std::vector<float> cascadeOf_;          // the cascade of each
   std::vector<ParticleVertex> particleVerts_;
   int lastWidth_ = 0, lastHeight_ = 0;
   bool reportedError_ = false;

@@ -57,6 +57,38 @@ void Target::Release() {
   *this = Target();
 }
 
+bool MultisampleTarget::Ensure(int w, int h, int n) {
+  if (fbo && width == w && height == h && samples == n) return true;
+  Release();
+  width = w;
+  height = h;
+  samples = n;
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  // The same formats as Target's textures: a resolving blit needs them to match.
+  GLuint buffers[2] = {0, 0};
+  gl::GenRenderbuffers(2, buffers);
+  color = buffers[0];
+  depth = buffers[1];
+  gl::BindRenderbuffer(GL_RENDERBUFFER, color);
+  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, w, h);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  Release();
+  return false;
+}
+
+void MultisampleTarget::Release() {
+  if (fbo) gl::DeleteFramebuffers(1, &fbo);
+  const GLuint buffers[2] = {color, depth};
+  if (color || depth) gl::DeleteRenderbuffers(2, buffers);
+  *this = MultisampleTarget();
+}
+
 void GpuCache::Init() {
   white_ = MakeTexture(GL_RGBA8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
   const uint8_t px[4] = {255, 255, 255, 255};

@@ -32,6 +32,16 @@ struct Target {
   void Release();
 };
 
+// A multisampled framebuffer (colour and depth renderbuffers) that the scene is drawn into
+// and then resolved, by a blit, into a Target the post effects can read.
+struct MultisampleTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, samples = 0;
+  // False (with the target released) when the driver cannot make it complete.
+  bool Ensure(int w, int h, int samples);
+  void Release();
+};
+
 class GpuCache {
  public:
   // Makes the 1x1 white texture that stands in where a sampler must be bound.

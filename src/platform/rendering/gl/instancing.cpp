@@ -48,7 +48,7 @@ uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool recei
 }
 
 void Instancer::Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge,
-                      std::vector<DrawGroup>& out) {
+                      std::vector<DrawGroup>& out, const std::vector<float>* tags) {
   out.clear();
   groupKeys_.clear();
   itemGroup_.resize(items.size());
@@ -77,7 +77,9 @@ void Instancer::Group(const std::vector<DrawItem>& items, bool withMaterials, bo
   filled_.assign(out.size(), 0);
   for (size_t i = 0; i < items.size(); ++i) {
     const uint32_t g = itemGroup_[i];
-    instances_[out[g].firstInstance + filled_[g]++] = MakeInstance(items[i].model);
+    Instance& in = instances_[out[g].firstInstance + filled_[g]++];
+    in = MakeInstance(items[i].model);
+    if (tags) in.normal[0] = (*tags)[i];
   }
 }
 

@@ -31,9 +31,11 @@ class Instancer {
   // Starts a pass: its groups' copies go into one buffer, uploaded once.
   void Begin() { instances_.clear(); }
   // Groups items (in the order each group first appears) and appends their copies. Items
-  // that must keep their order (blended ones) are never merged.
+  // that must keep their order (blended ones) are never merged. With tags (one per item),
+  // each copy carries its item's tag in place of its first normal column (for a pass that
+  // draws no lighting).
   void Group(const std::vector<DrawItem>& items, bool withMaterials, bool merge,
-             std::vector<DrawGroup>& out);
+             std::vector<DrawGroup>& out, const std::vector<float>* tags = nullptr);
   const std::vector<Instance>& instances() const { return instances_; }
 
  private:

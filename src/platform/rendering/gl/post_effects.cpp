@@ -12,15 +12,17 @@ namespace rs::gl_render {
 void GlRenderer::FullscreenDraw() {
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  ++stats_.effectDrawCalls;
   stats_.triangles += 1;
 }
 
-void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int width, int height) {
+void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int sceneWidth,
+                                  int sceneHeight, int width, int height) {
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(emptyVao_);
   if (fx.bloom) {
-    const int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
+    const int bw = std::max(1, sceneWidth / 4), bh = std::max(1, sceneHeight / 4);
     bloomA_.Ensure(bw, bh, true, false);
     bloomB_.Ensure(bw, bh, true, false);
     gl::Viewport(0, 0, bw, bh);
@@ -29,7 +31,7 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int widt
     gl::UseProgram(bright.id);
     SetUniform(bright.color, 0);
     SetUniform(bright.threshold, std::clamp(fx.bloom->threshold, 0.0f, 1.0f));
-    SetUniform(bright.texel, Vec2(1.0f / width, 1.0f / height) * 1.5f);
+    SetUniform(bright.texel, Vec2(1.0f / sceneWidth, 1.0f / sceneHeight) * 1.5f);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, scene_.color);
     FullscreenDraw();
@@ -52,10 +54,11 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int widt
   SetUniform(c.color, 0);
   SetUniform(c.depth, 1);
   SetUniform(c.bloom, 2);
-  SetUniform(c.texel, Vec2(1.0f / width, 1.0f / height));
+  // Offsets are in the scene's texels, whatever the screen's size.
+  SetUniform(c.texel, Vec2(1.0f / sceneWidth, 1.0f / sceneHeight));
   SetUniform(c.clip, Vec2(cam.nearClipPlane, cam.farClipPlane));
   // Pixels per metre at one metre's distance.
-  SetUniform(c.projScale, 0.5f * height / std::tan(0.5f * cam.fieldOfView * kDeg2Rad));
+  SetUniform(c.projScale, 0.5f * sceneHeight / std::tan(0.5f * cam.fieldOfView * kDeg2Rad));
   const AmbientOcclusion* ao = fx.ao;
   const DepthOfField* dof = fx.dof;
   SetUniform(c.ao, ao ? 1 : 0);
@@ -64,7 +67,7 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int widt
   SetUniform(c.dof, dof ? 1 : 0);
   SetUniform(c.focus, dof ? std::max(0.01f, dof->focusDistance) : 10.0f);
   SetUniform(c.dofScale,
-             dof ? dof->focalLength / std::max(0.1f, dof->aperture) * height / 1440.0f : 0.0f);
+             dof ? dof->focalLength / std::max(0.1f, dof->aperture) * sceneHeight / 1440.0f : 0.0f);
   SetUniform(c.bloomOn, fx.bloom ? 1 : 0);
   SetUniform(c.bloomIntensity, fx.bloom ? std::max(0.0f, fx.bloom->intensity) : 0.0f);
   gl::ActiveTexture(GL_TEXTURE0);

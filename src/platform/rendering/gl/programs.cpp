@@ -77,15 +77,23 @@ void SetUniform(GLint at, const Mat4& m) {
   gl::UniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+void SetUniform(GLint at, const Mat4* m, int count) {
+  gl::UniformMatrix4fv(at, count, GL_FALSE, glm::value_ptr(m[0]));
+}
+
 void LitProgram::Locate() {
   viewProj = Program::Locate("uViewProj");
-  lightViewProj = Program::Locate("uLightViewProj");
+  lightViewProj = Program::Locate("uLightViewProj[0]");
   eye = Program::Locate("uEye");
+  viewForward = Program::Locate("uViewForward");
+  cascades = Program::Locate("uCascades");
+  cascadeFar = Program::Locate("uCascadeFar");
+  cascadeBias = Program::Locate("uCascadeBias");
+  cascadeOffset = Program::Locate("uCascadeOffset");
   toSun = Program::Locate("uToSun");
   sunColor = Program::Locate("uSunColor");
   shadowStrength = Program::Locate("uShadowStrength");
   ambient = Program::Locate("uAmbient");
-  shadowBias = Program::Locate("uShadowBias");
   shadowDistance = Program::Locate("uShadowDistance");
   shadowSoft = Program::Locate("uShadowSoft");
   shadowTexel = Program::Locate("uShadowTexel");

@@ -24,19 +24,21 @@ void SetUniform(GLint at, Vec2 v);
 void SetUniform(GLint at, Vec3 v);
 void SetUniform(GLint at, Vec4 v);
 void SetUniform(GLint at, const Mat4& m);
+void SetUniform(GLint at, const Mat4* m, int count);
 
 struct LitProgram : Program {
   // Per frame.
-  GLint viewProj, lightViewProj, eye, toSun, sunColor, shadowStrength, ambient, shadowBias,
-      shadowDistance, shadowSoft, shadowTexel, fogMode, fogColor, fogParams, tex, shadowMap;
+  GLint viewProj, lightViewProj, eye, viewForward, toSun, sunColor, shadowStrength, ambient,
+      cascades, cascadeFar, cascadeBias, cascadeOffset, shadowDistance, shadowSoft, shadowTexel,
+      fogMode, fogColor, fogParams, tex, shadowMap;
   // Per draw.
   GLint color, emission, metallic, gloss, shadowOn, hasTex, texScale;
   void Locate();
 };
 
 struct DepthProgram : Program {
-  GLint viewProj;
-  void Locate() { viewProj = Program::Locate("uViewProj"); }
+  GLint cascadeViewProj;
+  void Locate() { cascadeViewProj = Program::Locate("uCascadeViewProj[0]"); }
 };
 
 struct ParticleProgram : Program {

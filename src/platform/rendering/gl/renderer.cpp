@@ -49,6 +49,7 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, r)));
   gl::BindVertexArray(0);
+  gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   cache_.Init();
   return true;
 }
@@ -58,6 +59,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [cam, t] : cameraTargets_) t.Release();
   shadow_.Release();
   scene_.Release();
+  multisample_.Release();
   bloomA_.Release();
   bloomB_.Release();
   programs_.Release();
@@ -182,7 +184,7 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
   const bool shadowsWanted = sun && sun->shadows != LightShadows::None &&
                              QualitySettings::shadows != ShadowQuality::Disable;
   GatherFrame(scene, cam, aspect, shadowsWanted ? QualitySettings::shadowDistance : 0.0f, list_);
-  const ShadowSetup shadow = RenderShadows(list_, cam, sun);
+  const ShadowSetup shadow = RenderShadows(list_, cam, aspect, sun);
 
   Effects fx;
   if (const PostProcessVolume* volume = PostProcessVolume::Find(scene)) {
@@ -190,24 +192,61 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
     fx.ao = volume->profile.GetActive<AmbientOcclusion>();
     fx.dof = volume->profile.GetActive<DepthOfField>();
   }
-  const bool post = fx.bloom || fx.ao || fx.dof || cam.depthTexture;
+  const bool effects = fx.bloom || fx.ao || fx.dof;
+  // A camera that asks for its depth gets it in the scene's target even with no effect on.
+  const bool post = effects || cam.depthTexture;
 
   const Mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
-  // With no effect the scene goes straight to the screen; otherwise into a target whose
-  // colour and depth the effects read.
-  if (post) {
-    scene_.Ensure(width, height, true, true);
+  // The scene at the render scale's size; multisampled where asked and offered, resolved
+  // into the scene's target before anything reads it.
+  const int sw = GraphicsOptions::SceneSize(width), sh = GraphicsOptions::SceneSize(height);
+  int samples = std::min(GraphicsOptions::msaaSamples, std::min(maxSamples_, 4));
+  if (samples < 2 || multisampleFailed_) samples = 0;
+  if (samples && !multisample_.Ensure(sw, sh, samples)) {
+    multisampleFailed_ = true;
+    samples = 0;
+    Log::Warning("renderer: no multisampled target of " + std::to_string(sw) + "x" +
+                 std::to_string(sh) + "; drawing without anti-aliasing");
+  }
+  // With no effect, no scaling and no multisampling the scene goes straight to the screen.
+  const bool scaled = sw != width || sh != height;
+  const bool offscreen = post || scaled || samples;
+  if (samples) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, multisample_.fbo);
+  } else if (offscreen) {
+    scene_.Ensure(sw, sh, true, true);
     gl::BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   } else {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  gl::Viewport(0, 0, width, height);
+  stats_.sceneWidth = sw;
+  stats_.sceneHeight = sh;
+  stats_.samples = samples;
+  gl::Viewport(0, 0, sw, sh);
   const Vec4 bg = cam.backgroundColor;
   gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (RenderSettings::sky && cam.drawSky && !cam.orthographic) DrawSky(viewProj, sun);
   DrawScene(scene, cam, list_, viewProj, sun, shadow);
-  if (post) ApplyPostEffects(cam, fx, width, height);
+  if (samples) {
+    // Depth is resolved only for the effects that read it.
+    scene_.Ensure(sw, sh, true, post);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisample_.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+    gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh,
+                        post ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+  }
+  if (effects) {
+    ApplyPostEffects(cam, fx, sw, sh, width, height);
+  } else if (offscreen) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        scaled ? GL_LINEAR : GL_NEAREST);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
 }
 
 // The sky in place of the clear colour: one triangle over the screen, behind everything.

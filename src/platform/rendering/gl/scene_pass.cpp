@@ -38,8 +38,14 @@ void GlRenderer::SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const
   const LitProgram& p = programs_.lit;
   gl::UseProgram(p.id);
   SetUniform(p.viewProj, viewProj);
-  SetUniform(p.lightViewProj, shadow.viewProj);
+  SetUniform(p.lightViewProj, shadow.viewProj, kMaxCascades);
+  SetUniform(p.cascades, shadow.cascades);
+  SetUniform(p.cascadeFar, Vec3(shadow.splitFar[0], shadow.splitFar[1], shadow.splitFar[2]));
+  SetUniform(p.cascadeBias, Vec3(shadow.bias[0], shadow.bias[1], shadow.bias[2]));
+  SetUniform(p.cascadeOffset,
+             Vec3(shadow.normalOffset[0], shadow.normalOffset[1], shadow.normalOffset[2]));
   SetUniform(p.eye, cam.transform()->position());
+  SetUniform(p.viewForward, cam.transform()->forward());
   if (sun) {
     SetUniform(p.toSun, -glm::normalize(sun->transform()->forward()));
     SetUniform(p.sunColor, sun->color * sun->intensity);
@@ -51,7 +57,6 @@ void GlRenderer::SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const
   }
   SetUniform(p.ambient, RenderSettings::ambientLight);
   SetUniform(p.shadowOn, shadow.on ? 1 : 0);
-  SetUniform(p.shadowBias, shadow.bias);
   SetUniform(p.shadowSoft, shadow.soft ? 1 : 0);
   SetUniform(p.shadowTexel, Vec2(shadow.texel));
   SetUniform(p.shadowDistance, QualitySettings::shadowDistance);

@@ -17,17 +17,14 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vShadow;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vUv = aUv;
-  vShadow = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
 )";
@@ -39,7 +36,6 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uMetallic;
@@ -51,11 +47,16 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
+uniform vec3 uViewForward;
 uniform sampler2D uShadowMap;
+uniform mat4 uLightViewProj[3];
+uniform int uCascades;
+uniform vec3 uCascadeFar;
+uniform vec3 uCascadeBias;
+uniform vec3 uCascadeOffset;
 uniform int uShadowOn;
 uniform int uShadowSoft;
 uniform float uShadowStrength;
-uniform float uShadowBias;
 uniform float uShadowDistance;
 uniform vec2 uShadowTexel;
 uniform int uFogMode;
@@ -68,6 +69,34 @@ vec3 filmic(vec3 x) {
   return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 float shadowTap(vec2 uv, float depth) { return depth > texture(uShadowMap, uv).r ? 0.0 : 1.0; }
+// How open to the sun this point is, from the cascade that covers it: each cascade sits in a
+// quarter of the shadow texture, the first bottom left, the second to its right, the third
+// above the first.
+float sunOpen(vec3 n, float nl, float viewDepth) {
+  int c = viewDepth < uCascadeFar.x ? 0 : (viewDepth < uCascadeFar.y || uCascades < 3 ? 1 : 2);
+  mat4 m = c == 0 ? uLightViewProj[0] : (c == 1 ? uLightViewProj[1] : uLightViewProj[2]);
+  float offset = c == 0 ? uCascadeOffset.x : (c == 1 ? uCascadeOffset.y : uCascadeOffset.z);
+  float bias = c == 0 ? uCascadeBias.x : (c == 1 ? uCascadeBias.y : uCascadeBias.z);
+  // Looked up a little off the surface, along its normal and more so where the sun grazes
+  // it: no acne on flat roads with a depth bias small enough to keep wheels on their shadow.
+  float slope = 1.0 - clamp(nl, 0.0, 1.0);
+  vec4 p = m * vec4(vWorld + n * offset * (0.3 + slope), 1.0);
+  vec3 s = p.xyz / p.w * 0.5 + 0.5;
+  float margin = 3.0 * uShadowTexel.x * 2.0;
+  if (s.x < margin || s.x > 1.0 - margin || s.y < margin || s.y > 1.0 - margin || s.z > 1.0)
+    return 1.0;
+  vec2 tile = vec2(c == 1 ? 0.5 : 0.0, c == 2 ? 0.5 : 0.0);
+  vec2 uv = tile + s.xy * 0.5;
+  float depth = s.z - bias * (1.0 + 2.0 * slope);
+  if (uShadowSoft == 0) return shadowTap(uv, depth);
+  // Nine taps a texel and a half apart, weighted to the middle: soft edges, no steps.
+  float open = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      open += shadowTap(uv + vec2(x, y) * uShadowTexel * 1.5, depth) *
+              (x == 0 && y == 0 ? 4.0 : (x == 0 || y == 0 ? 2.0 : 1.0));
+  return open / 16.0;
+}
 void main() {
   vec4 albedo = uColor;
   if (uHasTex == 1) albedo *= texture(uTex, vUv * uTexScale);
@@ -77,26 +106,10 @@ void main() {
   float lit = 1.0;
   float toEye = length(vWorld - uEye);
   if (uShadowOn == 1 && toEye < uShadowDistance) {
-    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
-      float slope = 1.0 - clamp(nl, 0.0, 1.0);
-      float depth = s.z - uShadowBias * (1.0 + 3.0 * slope);
-      float open;
-      if (uShadowSoft == 1) {
-        // Nine taps a texel and a half apart, weighted to the middle: soft edges, no steps.
-        open = 0.0;
-        for (int y = -1; y <= 1; ++y)
-          for (int x = -1; x <= 1; ++x)
-            open += shadowTap(s.xy + vec2(x, y) * uShadowTexel * 1.5, depth) *
-                    (x == 0 && y == 0 ? 4.0 : (x == 0 || y == 0 ? 2.0 : 1.0));
-        open /= 16.0;
-      } else {
-        open = shadowTap(s.xy, depth);
-      }
-      // Fade out towards the shadow distance rather than stop at a line.
-      float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance, toEye);
-      lit = 1.0 - uShadowStrength * (1.0 - open) * (1.0 - fade);
-    }
+    float open = sunOpen(n, nl, dot(vWorld - uEye, uViewForward));
+    // Fade out towards the shadow distance rather than stop at a line.
+    float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance, toEye);
+    lit = 1.0 - uShadowStrength * (1.0 - open) * (1.0 - fade);
   }
   vec3 base = toLinear(albedo.rgb);
   float diffuse = max(nl, 0.0);
@@ -160,19 +173,36 @@ void main() {
 }
 )";
 
+// The shadow casters of every cascade in one pass: each copy carries its cascade in the first
+// normal column (the depth pass has no use for normals) and is drawn into that cascade's
+// quarter of the shadow texture; what falls outside the cascade's box is dropped rather than
+// spilling into a neighbour's quarter.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+layout(location = 7) in vec3 iNormal0;
+uniform mat4 uCascadeViewProj[3];
+out vec2 vLocal;
+void main() {
+  int c = int(iNormal0.x + 0.5);
+  mat4 m = c == 0 ? uCascadeViewProj[0] : (c == 1 ? uCascadeViewProj[1] : uCascadeViewProj[2]);
+  vec4 p = m * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vLocal = p.xy;
+  vec2 tile = vec2(c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0);
+  gl_Position = vec4(p.xy * 0.5 + tile - 0.5, p.z, p.w);
+}
 )";
 
 const char* const kDepthFragment = R"(
+in vec2 vLocal;
 out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {
+  if (abs(vLocal.x) > 1.0 || abs(vLocal.y) > 1.0) discard;
+  fragColor = vec4(1.0);
+}
 )";
 
 const char* const kParticleVertex = R"(

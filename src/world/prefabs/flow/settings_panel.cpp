@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
+#include "world/prefabs/flow/graphics_options_panel.h"
 #include "world/prefabs/flow/panel_style.h"
 
 namespace rs {
@@ -88,6 +89,12 @@ Button* ActionButton(GameObject* card, const std::string& name, const std::strin
 
 }  // namespace
 
+std::vector<Ref<Toggle>> SettingsChoiceRow(GameObject* card, int index, const std::string& title,
+                                           const std::string& prefix,
+                                           std::initializer_list<const char*> options) {
+  return ChoiceRow(card, index, title, prefix, options);
+}
+
 PostProcessVolume* ScenePostProcessing(Scene& scene) {
   if (PostProcessVolume* volume = scene.FindObjectOfType<PostProcessVolume>(true)) return volume;
   auto* volume = scene.CreateGameObject("PostProcessing")->AddComponent<PostProcessVolume>();
@@ -144,6 +151,7 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* parent) {
   traffic->onClick.AddListener([menu] { menu->DesactiveTraffic(); });
   menu->destroyTraffic = traffic->gameObject();
   menu->postProcessingVolume = ScenePostProcessing(scene);
+  AddGraphicsOptions(scene, c);
 
   out.panel->SetActive(false);
   menuObject->SetActive(true);
