@@ -18,6 +18,19 @@ bool Recording() {
   return r && *r && std::string(r) != "0";
 }
 
+// The machine the outcome was taken on: the state hash is bit-exact, and floating point differs
+// in its last bits from one processor family to another (Bullet's arm64 build fuses
+// multiply-adds), so the hash is compared only between outcomes of the same family.
+const char* Architecture() {
+#if defined(__aarch64__)
+  return "aarch64";
+#elif defined(__x86_64__)
+  return "x86_64";
+#else
+  return "other";
+#endif
+}
+
 std::string OutcomePath(const std::string& name) {
   return std::string(RS_GOLDEN_DIR) + "/" + name + ".json";
 }
@@ -96,12 +109,22 @@ Json TakeOutcome() {
     out["trailer"] = Pick(d["trailer"], {"position", "hitched", "slots"});
   out["notifications"] = d.value("notifications", Json::array());
   out["stateHash"] = d.value("stateHash", Json());
+  out["stateHashArchitecture"] = Architecture();
   return out;
 }
 
 std::vector<std::string> Differences(const Json& kept, const Json& now) {
   std::vector<std::string> out;
-  Compare(kept, now, "", false, out);
+  if (kept.value("stateHashArchitecture", "") == now.value("stateHashArchitecture", "")) {
+    Compare(kept, now, "", false, out);
+    return out;
+  }
+  Json a = kept, b = now;
+  for (Json* j : {&a, &b}) {
+    j->erase("stateHash");
+    j->erase("stateHashArchitecture");
+  }
+  Compare(a, b, "", false, out);
   return out;
 }
 
@@ -134,7 +157,14 @@ std::string CheckOutcome(const std::string& name) {
   if (!have)
     return "no kept outcome for the golden ride '" + name + "' (" + path +
            "): record it with scripts/golden --record";
-  if (diff.empty()) return "";
+  if (diff.empty()) {
+    if (kept.value("stateHashArchitecture", "") != now.value("stateHashArchitecture", ""))
+      std::printf(
+          "golden ride %s: the same outcome; its state hash, kept on %s, is not "
+          "compared on %s\n",
+          name.c_str(), kept.value("stateHashArchitecture", "?").c_str(), Architecture());
+    return "";
+  }
   std::ostringstream report;
   report << "the golden ride '" << name << "' ended differently from its kept outcome:\n";
   for (const std::string& d : diff) report << "  " << d << "\n";

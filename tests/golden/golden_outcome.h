@@ -16,7 +16,8 @@ namespace rs::golden {
 Json TakeOutcome();
 
 // Each difference between a kept and a new outcome as "path: kept K, now N". Positions agree
-// within 5 cm, other fractional figures within a thousandth; everything else exactly.
+// within 5 cm, other fractional figures within a thousandth; everything else exactly, the
+// state hash only between outcomes taken on the same processor family.
 std::vector<std::string> Differences(const Json& kept, const Json& now);
 
 // Checks (or, when recording, keeps) the outcome of ride `name`; the empty string when it
