@@ -46,6 +46,7 @@ void BikeCamera::OnDestroy() {
 void BikeCamera::LateUpdate() {
   if (!target) return;
   HandleCameraView();
+  if (droneMode || cameraMode != 1) ClearFeel();
   HandleCameraFOV();
   HandlePinchZoom();
 }
@@ -159,6 +160,7 @@ void BikeCamera::HandleTouchCamera() {
   Transform* self = transform();
   self->SetPosition(GetCameraPositionWithCollision(pivot, desired));
   self->LookAt(pivot, kUp);
+  ApplyFeel(pivot);
 }
 
 Vec3 BikeCamera::GetCameraPositionWithCollision(Vec3 targetPos, Vec3 desiredCamPos) const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "controls/bike_camera_feel.h"
 #include "controls/camera_math.h"
 #include "core/math.h"
 #include "platform/scene.h"
@@ -93,6 +94,11 @@ class BikeCamera : public Component {
   bool HeldByUi(int fingerId) const;
   void ShowFirstVisionObjects(bool show);
   void RefreshBikeRigidbody();
+  // The orbit view's feel, drawn on top of the pose just placed (pivot: where it looks).
+  void ApplyFeel(Vec3 pivot);
+  void ClearFeel();
+
+  CameraFeel feel_;
 
   int dragFinger_ = -1;         // the finger whose Began started the drag
   Ref<Transform> lookedUpFor_;  // the target bikeRigidbody was found for

@@ -1,6 +1,7 @@
 // The parts of the vehicle camera that drive the Camera component itself.
 #include "controls/bike_camera.h"
 #include "core/numbers.h"
+#include "platform/physics.h"
 #include "platform/rendering/components.h"
 #include "platform/time.h"
 
@@ -14,6 +15,30 @@ void BikeCamera::Start() {
   instance = this;
   currentCamera = GetComponent<Camera>();
   if (currentCamera) currentCamera->depthTexture = true;
+}
+
+void BikeCamera::ApplyFeel(Vec3 pivot) {
+  if (!currentCamera) return;
+  const Vec3 velocity = bikeRigidbody ? bikeRigidbody->velocity() : Vec3(0.0f);
+  const CameraFeel::View view = feel_.Step(Time::deltaTime, velocity);
+  const Transform* self = transform();
+  // The trailing eye keeps clear of walls as the placed one does, and still looks at the
+  // pivot; the shake turns it on top.
+  const Vec3 placed = self->position();
+  const Vec3 eye = GetCameraPositionWithCollision(pivot, placed + view.lag);
+  const Vec3 look = pivot - eye;
+  const Quat aimed = glm::length(look) > 1e-4f ? LookRotation(look, kUp) : self->rotation();
+  currentCamera->viewOffset = eye - placed;
+  currentCamera->viewTurn = glm::inverse(self->rotation()) * aimed * Euler(view.shakeAngles);
+  currentCamera->fieldOfViewOffset = view.widening;
+}
+
+void BikeCamera::ClearFeel() {
+  feel_.Reset();
+  if (!currentCamera) return;
+  currentCamera->viewOffset = Vec3(0.0f);
+  currentCamera->viewTurn = kIdentity;
+  currentCamera->fieldOfViewOffset = 0.0f;
 }
 
 void BikeCamera::HandleCameraFOV() {

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing: cameras, meshes and materials, the sun, quality and post-processing settings,
-// particle effects, screen capture and the GL renderer. Everything but the renderer is plain
-// data that works headless.
+// particle effects and tyre marks, screen capture and the GL renderer. Everything but the renderer
+// is plain data that works headless.
 
 #include "platform/rendering/components.h"
 #include "platform/rendering/frame_list.h"
@@ -11,3 +11,4 @@
 #include "platform/rendering/particles.h"
 #include "platform/rendering/renderer.h"
 #include "platform/rendering/settings.h"
+#include "platform/rendering/skid_marks.h"

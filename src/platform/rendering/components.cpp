@@ -12,10 +12,17 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+Vec3 Camera::drawnPosition() const {
+  return transform()->position() + viewOffset;
+}
+
+Quat Camera::drawnRotation() const {
+  return transform()->rotation() * viewTurn;
+}
+
 // Our world has +z forward; GL's view space looks down -z, so the view flips z.
 Mat4 Camera::viewMatrix() const {
-  const Transform* t = transform();
-  const Mat4 world = glm::translate(Mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+  const Mat4 world = glm::translate(Mat4(1.0f), drawnPosition()) * glm::mat4_cast(drawnRotation());
   return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
@@ -24,7 +31,7 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     const float h = orthographicSize, w = orthographicSize * aspect;
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(fieldOfView * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
+  return glm::perspective(drawnFieldOfView() * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, int width, int height) const {

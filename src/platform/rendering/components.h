@@ -33,10 +33,20 @@ class Camera : public Component {
   // Cameras with a target draw into it before the main camera (the minimap); the main camera
   // is the first enabled camera without one.
   std::shared_ptr<RenderTarget> targetTexture;
+  // What the drawing adds to the pose and view angle the camera's logic set (a chase
+  // camera's lag, shake and speed widening): the transform and fieldOfView keep the logic's
+  // values, the picture takes these on top.
+  Vec3 viewOffset{0.0f};           // m, world
+  Quat viewTurn = kIdentity;       // after the transform's rotation
+  float fieldOfViewOffset = 0.0f;  // degrees
 
   // The first active, enabled camera with no target texture in the active scene, or null.
   static Camera* main();
 
+  // The pose and view angle as drawn, offsets included.
+  Vec3 drawnPosition() const;
+  Quat drawnRotation() const;
+  float drawnFieldOfView() const { return fieldOfView + fieldOfViewOffset; }
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
   // World point to pixels of a width x height image, origin top-left, y down; z is the

@@ -9,42 +9,89 @@ namespace rs {
 
 ParticleSettings ParticleSettings::Sparks() {
   ParticleSettings s;
-  s.emissionRate = 120.0f;
-  s.lifetime = 0.35f;
-  s.startSpeedMin = 3.0f;
+  s.emissionRate = 160.0f;
+  s.lifetime = 0.32f;
+  s.startSpeedMin = 3.5f;
   s.startSpeedMax = 6.0f;
   s.spreadAngle = 35.0f;
   s.direction = glm::normalize(Vec3(0.0f, 0.6f, -1.0f));  // back and up from the tail
   s.gravity = 1.0f;
-  s.startSize = 0.05f;
-  s.endSize = 0.02f;
-  s.startColor = {1.0f, 0.85f, 0.4f, 1.0f};
-  s.endColor = {1.0f, 0.3f, 0.05f, 0.0f};
+  s.startSize = 0.035f;
+  s.endSize = 0.015f;
+  s.startColor = {1.0f, 0.95f, 0.7f, 1.0f};
+  s.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
   s.additive = true;
+  s.stretch = 0.035f;  // white-hot streaks, not dots
   s.maxParticles = 150;
   return s;
 }
 
 ParticleSettings ParticleSettings::SkidSmoke() {
   ParticleSettings s;
-  s.emissionRate = 30.0f;
-  s.lifetime = 1.6f;
+  s.emissionRate = 45.0f;
+  s.lifetime = 2.0f;
   s.startSpeedMin = 0.4f;
   s.startSpeedMax = 1.0f;
   s.spreadAngle = 50.0f;
   s.direction = kUp;
   s.gravity = -0.05f;  // warm smoke drifts up
   s.drag = 0.8f;
-  s.startSize = 0.3f;
-  s.endSize = 1.4f;
+  s.startSize = 0.35f;
+  s.endSize = 2.2f;
   s.startColor = {0.85f, 0.85f, 0.85f, 0.55f};
   s.endColor = {0.9f, 0.9f, 0.9f, 0.0f};
-  s.maxParticles = 80;
+  s.lit = true;
+  s.spinSpeed = 0.8f;
+  s.maxParticles = 120;
+  return s;
+}
+
+ParticleSettings ParticleSettings::BrakeSmoke() {
+  ParticleSettings s;
+  s.emissionRate = 50.0f;
+  s.lifetime = 1.2f;
+  s.startSpeedMin = 0.3f;
+  s.startSpeedMax = 0.9f;
+  s.spreadAngle = 60.0f;
+  s.direction = kUp;
+  s.gravity = -0.04f;
+  s.drag = 1.5f;
+  s.startSize = 0.35f;
+  s.endSize = 1.7f;
+  s.startColor = {0.9f, 0.9f, 0.9f, 0.42f};
+  s.endColor = {0.92f, 0.92f, 0.92f, 0.0f};
+  s.lit = true;
+  s.spinSpeed = 1.0f;
+  s.maxParticles = 70;
+  return s;
+}
+
+ParticleSettings ParticleSettings::LandingDust() {
+  ParticleSettings s;
+  s.emissionRate = 0.0f;  // bursts only
+  s.lifetime = 1.3f;
+  s.startSpeedMin = 1.5f;
+  s.startSpeedMax = 3.2f;
+  s.spreadAngle = 80.0f;  // nearly flat: a ring round the tyre
+  s.direction = kUp;
+  s.gravity = 0.03f;
+  s.drag = 2.5f;
+  s.startSize = 0.5f;
+  s.endSize = 2.2f;
+  s.startColor = {0.74f, 0.64f, 0.5f, 0.7f};
+  s.endColor = {0.8f, 0.72f, 0.6f, 0.0f};
+  s.lit = true;
+  s.spinSpeed = 0.6f;
+  s.maxParticles = 48;
   return s;
 }
 
 void ParticleSystem::Play() {
   playing_ = true;
+}
+
+void ParticleSystem::Emit(int count) {
+  EmitFromHere(std::max(0, count));
 }
 
 void ParticleSystem::Stop() {
@@ -91,6 +138,13 @@ void ParticleSystem::Simulate(float dt) {
   if (!playing_) return;
 
   emitDebt_ += settings.emissionRate * dt;
+  const int due = int(emitDebt_);
+  emitDebt_ -= float(due);
+  EmitFromHere(due);
+}
+
+void ParticleSystem::EmitFromHere(int count) {
+  if (count <= 0) return;
   const Transform* t = transform();
   const Vec3 origin = t ? t->position() : Vec3(0.0f);
   const Quat rot = t ? t->rotation() : kIdentity;
@@ -98,19 +152,23 @@ void ParticleSystem::Simulate(float dt) {
   const Vec3 side = std::abs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, kUp)) : kRight;
   const Vec3 side2 = glm::cross(axis, side);
   const float cosSpread = std::cos(settings.spreadAngle * kDeg2Rad);
-  while (emitDebt_ >= 1.0f) {
-    emitDebt_ -= 1.0f;
-    if (int(particles_.size()) >= settings.maxParticles) continue;
-    // Uniform over the cone's cap: cos of the angle uniform in [cos spread, 1].
-    const float cosA = 1.0f - NextRandom() * (1.0f - cosSpread);
-    const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
-    const float turn = 2.0f * kPi * NextRandom();
-    const Vec3 dir = axis * cosA + (side * std::cos(turn) + side2 * std::sin(turn)) * sinA;
-    const float speed =
-        settings.startSpeedMin + (settings.startSpeedMax - settings.startSpeedMin) * NextRandom();
-    const float life = settings.lifetime * (0.75f + 0.5f * NextRandom());
-    particles_.push_back({origin, dir * speed, 0.0f, life});
-  }
+  // Beyond the budget the rest are dropped, as a full effect drops them while playing.
+  const int room = std::max(0, settings.maxParticles - int(particles_.size()));
+  for (int i = 0; i < std::min(count, room); ++i) EmitOne(origin, axis, side, side2, cosSpread);
+}
+
+void ParticleSystem::EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 side2, float cosSpread) {
+  // Uniform over the cone's cap: cos of the angle uniform in [cos spread, 1].
+  const float cosA = 1.0f - NextRandom() * (1.0f - cosSpread);
+  const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
+  const float turn = 2.0f * kPi * NextRandom();
+  const Vec3 dir = axis * cosA + (side * std::cos(turn) + side2 * std::sin(turn)) * sinA;
+  const float speed =
+      settings.startSpeedMin + (settings.startSpeedMax - settings.startSpeedMin) * NextRandom();
+  const float life = settings.lifetime * (0.75f + 0.5f * NextRandom());
+  const float angle = 2.0f * kPi * NextRandom();
+  const float spin = settings.spinSpeed * (2.0f * NextRandom() - 1.0f);
+  particles_.push_back({origin, dir * speed, 0.0f, life, angle, spin});
 }
 
 }  // namespace rs

@@ -28,12 +28,22 @@ struct ParticleSettings {
   Vec4 startColor{1.0f};
   Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
   bool additive = false;  // glowing (sparks) rather than blended (smoke)
+  // Takes the scene's ambient and sun light (smoke and dust); unlit effects glow as they are.
+  bool lit = false;
+  // Above zero, each particle is drawn as a streak along its velocity, as long as it travels
+  // in this many seconds (at least its size); zero draws round, turning puffs.
+  float stretch = 0.0f;    // s
+  float spinSpeed = 0.0f;  // rad/s a puff turns at most, either way
   int maxParticles = 200;
 
   // Short bright streaks thrown back and down by a scraping tail.
   static ParticleSettings Sparks();
   // Grey puffs that rise, grow and thin out behind a spinning tyre.
   static ParticleSettings SkidSmoke();
+  // Lighter, quicker puffs from a tyre sliding under hard braking.
+  static ParticleSettings BrakeSmoke();
+  // A low ring of sandy dust kicked out sideways by a hard landing; emitted in bursts.
+  static ParticleSettings LandingDust();
 };
 
 struct Particle {
@@ -41,6 +51,8 @@ struct Particle {
   Vec3 velocity;   // m/s
   float age;       // s
   float lifetime;  // s
+  float angle;     // rad, the puff's turn about the view axis at birth
+  float spin;      // rad/s
 };
 
 class ParticleSystem : public Component {
@@ -53,6 +65,9 @@ class ParticleSystem : public Component {
 
   void Play();
   void Stop();
+  // Throws `count` particles at once from where the effect stands (within its budget),
+  // playing or not: a puff of dust.
+  void Emit(int count);
   // Stops and removes every live particle.
   void Clear();
   bool isPlaying() const { return playing_; }
@@ -69,6 +84,8 @@ class ParticleSystem : public Component {
 
  private:
   float NextRandom();  // [0, 1), the effect's own sequence, so effects leave the game's alone
+  void EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 side2, float cosSpread);
+  void EmitFromHere(int count);
   std::vector<Particle> particles_;
   float emitDebt_ = 0.0f;
   uint32_t seed_ = 0x9E3779B9u;

@@ -2,7 +2,8 @@
 // The GL renderer's parts, for the files that make it up:
 //   renderer.cpp       the frame: cameras in order, the sun, capture, start-up
 //   shadow_pass.cpp    the sun's shadow map
-//   scene_pass.cpp     lit meshes (instanced) and particles, into the bound framebuffer
+//   scene_pass.cpp     lit meshes (instanced), into the bound framebuffer
+//   effects_pass.cpp   tyre marks and particles, after the meshes
 //   post_effects.cpp   bloom, ambient occlusion and depth of field
 //   ui_pass.cpp        the interface's draw list on top
 // The frame list (what each camera draws) is gathered without GL in frame_list.cpp.
@@ -61,8 +62,12 @@ class GlRenderer final : public Renderer {
   void SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const Light* sun,
                         const ShadowSetup& shadow);
   void DrawLit(const DrawGroup& g, bool shadowOn);
-  void DrawParticles(Scene& scene, const Camera& cam, const Mat4& viewProj);
   void UploadInstances();
+  // effects_pass.cpp
+  void DrawEffects(Scene& scene, const Camera& cam, const Mat4& viewProj, const Light* sun);
+  void DrawSkidMarks(Scene& scene, const Camera& cam);
+  void DrawParticles(Scene& scene, const Camera& cam, Vec3 light);
+  void StreamEffectQuads(int shape, Vec3 light);
   void Draw(const DrawGroup& g);
   // post_effects.cpp
   struct Effects {

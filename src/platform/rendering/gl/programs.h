@@ -42,8 +42,12 @@ struct DepthProgram : Program {
 };
 
 struct ParticleProgram : Program {
-  GLint viewProj;
-  void Locate() { viewProj = Program::Locate("uViewProj"); }
+  GLint viewProj, light, shape;
+  void Locate() {
+    viewProj = Program::Locate("uViewProj");
+    light = Program::Locate("uLight");
+    shape = Program::Locate("uShape");
+  }
 };
 
 struct UiProgram : Program {

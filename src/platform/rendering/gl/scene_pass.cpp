@@ -1,5 +1,5 @@
 // Everything a camera sees, into the bound framebuffer: opaque groups, then blended ones
-// back to front, then particles.
+// back to front, then the effects (effects_pass.cpp).
 
 #include <algorithm>
 
@@ -92,52 +92,6 @@ void GlRenderer::DrawLit(const DrawGroup& g, bool shadowOn) {
   Draw(g);
 }
 
-void GlRenderer::DrawParticles(Scene& scene, const Camera& cam, const Mat4& viewProj) {
-  const Vec3 right = cam.transform()->right(), up = cam.transform()->up();
-  bool first = true;
-  for (ParticleSystem* ps : scene.ComponentsOfType<ParticleSystem>()) {
-    if (!ps->enabled() || ps->particles().empty()) continue;
-    if (!(cam.cullingMask & (1u << (ps->gameObject()->layer() & 31)))) continue;
-    const ParticleSettings& s = ps->settings;
-    particleVerts_.clear();
-    for (const Particle& p : ps->particles()) {
-      const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-      const float half = 0.5f * (s.startSize + (s.endSize - s.startSize) * t);
-      const Vec4 c = s.startColor + (s.endColor - s.startColor) * t;
-      const Vec3 a = right * half, b = up * half;
-      const ParticleVertex q[4] = {{p.position - a - b, {0, 0}, c},
-                                   {p.position + a - b, {1, 0}, c},
-                                   {p.position + a + b, {1, 1}, c},
-                                   {p.position - a + b, {0, 1}, c}};
-      for (int i : {0, 1, 2, 0, 2, 3}) particleVerts_.push_back(q[i]);
-    }
-    if (first) {
-      gl::UseProgram(programs_.particle.id);
-      SetUniform(programs_.particle.viewProj, viewProj);
-      gl::BindVertexArray(particleVao_);
-      gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-      gl::Enable(GL_BLEND);
-      gl::DepthMask(GL_FALSE);
-      gl::Disable(GL_CULL_FACE);
-      first = false;
-    }
-    if (s.additive)
-      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVerts_.size() * sizeof(ParticleVertex)),
-                   particleVerts_.data(), GL_STREAM_DRAW);
-    gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(particleVerts_.size()));
-    ++stats_.drawCalls;
-    stats_.triangles += particleVerts_.size() / 3;
-  }
-  if (!first) {
-    gl::Disable(GL_BLEND);
-    gl::DepthMask(GL_TRUE);
-    gl::Enable(GL_CULL_FACE);
-  }
-}
-
 void GlRenderer::DrawScene(Scene& scene, const Camera& cam, const FrameList& list,
                            const Mat4& viewProj, const Light* sun, const ShadowSetup& shadow) {
   SetSceneUniforms(cam, viewProj, sun, shadow);
@@ -154,7 +108,7 @@ void GlRenderer::DrawScene(Scene& scene, const Camera& cam, const FrameList& lis
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
   }
-  DrawParticles(scene, cam, viewProj);
+  DrawEffects(scene, cam, viewProj, sun);
 }
 
 }  // namespace rs::gl_render

@@ -219,14 +219,33 @@ void main() {
 }
 )";
 
+// Effects drawn from quads: uShape 0 a soft, lumpy puff (uv 0..1 over the quad), 1 a spark's
+// streak (u along its travel), 2 a tyre mark (u across the print, v metres along it).
 const char* const kParticleFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform vec3 uLight;
+uniform int uShape;
 out vec4 fragColor;
 void main() {
-  float r = length(vUv - vec2(0.5)) * 2.0;
-  float a = clamp(1.0 - r, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * a * a);
+  vec2 p = vUv * 2.0 - 1.0;
+  float a;
+  vec3 c = vColor.rgb;
+  if (uShape == 1) {
+    float across = abs(p.y);
+    a = (1.0 - smoothstep(0.1, 1.0, across)) * (1.0 - smoothstep(0.4, 1.0, abs(p.x)));
+    c = mix(c, vec3(1.0), 0.6 * (1.0 - smoothstep(0.0, 0.5, across)));
+  } else if (uShape == 2) {
+    float side = 1.0 - smoothstep(0.6, 1.0, abs(p.x));
+    float tread = 0.8 + 0.2 * sin(vUv.y * 37.0) * sin(vUv.x * 19.0 + 1.7);
+    a = side * tread;
+  } else {
+    float r = length(p);
+    float lumps = sin(p.x * 4.1 + 0.6) * sin(p.y * 3.7 + 1.9) + 0.5 * sin((p.x + p.y) * 6.3);
+    a = 1.0 - smoothstep(0.15, 1.0, r + 0.12 * lumps);
+    a *= a;
+  }
+  fragColor = vec4(c * uLight, vColor.a * a);
 }
 )";
 

@@ -17,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/rendering/particles.h"
 #include "platform/scene.h"
+#include "world/prefabs/bike/bike_effects.h"
 #include "world/prefabs/bike/bike_model.h"
 #include "world/prefabs/bike/bike_rider_points.h"
 #include "world/prefabs/bike/fork_sliders.h"
@@ -240,6 +241,7 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
   moto->centerOfMassOffset = t.centerOfMassOffset;
   moto->RotationAxis = handles.rotationAxis;
   moto->RL = t.stoppie;
+  AddRideEffects(root, burnout, mats);
 
   auto* suspension = root->AddComponent<MotoSuspensionManager>();
   suspension->enable = t.suspension.enable;

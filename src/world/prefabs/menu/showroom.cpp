@@ -74,8 +74,13 @@ void BuildWalls(Scene& scene, GameObject* room) {
       Paint("ShowroomStrip", {1.0f, 0.55f, 0.12f, 1.0f}, 0.0f, 0.5f, {1.6f, 0.75f, 0.18f});
   const auto lamp =
       Paint("ShowroomLamp", {0.55f, 0.55f, 0.58f, 1.0f}, 0.0f, 0.3f, {0.7f, 0.68f, 0.64f});
-  // The back wall and the two side walls, with a skirting and a glowing strip along each.
-  Piece(scene, room, "BackWall", Mesh::Box({26.0f, 6.0f, 0.3f}), wall, {3.5f, 3.0f, 6.2f});
+  // The back wall is a window onto the evening sky above a low wall, its frame standing
+  // where the light panels hang; the two side walls are solid. A skirting and a glowing strip
+  // run along each.
+  Piece(scene, room, "BackWall", Mesh::Box({26.0f, 1.1f, 0.3f}), wall, {3.5f, 0.55f, 6.2f});
+  Piece(scene, room, "WindowHead", Mesh::Box({26.0f, 1.3f, 0.3f}), wall, {3.5f, 5.35f, 6.2f});
+  for (float x : kWallPanelsX)
+    Piece(scene, room, "WindowFrame", Mesh::Box({0.4f, 3.6f, 0.3f}), trim, {x, 2.9f, 6.2f});
   Piece(scene, room, "LeftWall", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {-9.5f, 3.0f, -3.5f});
   Piece(scene, room, "RightWall", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {16.5f, 3.0f, -3.5f});
   Piece(scene, room, "BackSkirting", Mesh::Box({26.0f, 0.25f, 0.1f}), trim, {3.5f, 0.12f, 6.0f});
@@ -162,6 +167,10 @@ GameObject* BuildCarBay(Scene& scene, GameObject* room) {
 ShowroomRoom BuildShowroomRoom(Scene& scene) {
   RenderSettings::ambientLight = {0.42f, 0.42f, 0.46f};
   RenderSettings::fog = false;
+  // The sky seen through the back window: warm haze low down, deep blue overhead.
+  RenderSettings::sky = true;
+  RenderSettings::fogColor = {0.95f, 0.74f, 0.55f};
+  RenderSettings::skyZenith = {0.24f, 0.42f, 0.78f};
 
   ShowroomRoom out;
   GameObject* room = scene.CreateGameObject("Showroom");
@@ -194,6 +203,7 @@ ShowroomRoom BuildShowroomRoom(Scene& scene) {
   out.camera->nearClipPlane = 0.1f;
   out.camera->farClipPlane = 60.0f;
   out.camera->backgroundColor = {0.04f, 0.04f, 0.05f, 1.0f};
+  out.camera->drawSky = true;
   return out;
 }
 
