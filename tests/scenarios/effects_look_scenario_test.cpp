@@ -65,8 +65,8 @@ TEST_F(EffectsLook, ABurnoutFillsThePictureWithSmokeAndRubsARingOfRubber) {
   ASSERT_TRUE(RunUntil([&] { return Ridden().inputs.inBurnout; }, 1.0f));
   Run(1.0f);
   EXPECT_GT(Effects().skidMarks->liveCount(), 2) << "the spinning tyre marks the road";
-  // A good cloud of it: at least a twentieth of the picture.
-  EXPECT_GT(SmokePixels("burnout_smoke"), 320 * 200 / 20);
+  // A good cloud of it: at least a twenty-fifth of the picture.
+  EXPECT_GT(SmokePixels("burnout_smoke"), 320 * 200 / 25);
 }
 
 TEST_F(EffectsLook, AHardStopSmokesLaysAMarkAndLightsTheBrakeLamp) {

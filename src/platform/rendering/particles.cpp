@@ -105,8 +105,10 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Awake() {
-  // Different effects should not puff in step with each other.
-  seed_ ^= uint32_t(reinterpret_cast<uintptr_t>(this) >> 4);
+  // Different effects should not puff in step with each other, and a run should draw the
+  // same puffs as the last run did: each effect made takes the next of a fixed sequence.
+  static uint32_t made = 0;
+  seed_ ^= ++made * 2654435761u;
   if (playOnAwake) Play();
 }
 
