@@ -22,13 +22,12 @@ ControlOptions ControlOptions::Load() {
   return o;
 }
 
-void ControlOptions::Save() const {
+void ControlOptions::Store() const {
   KeyValueStore& store = KeyValueStore::Get();
   store.SetInt(kDeadZoneKey, deadZone);
   store.SetInt(kSensitivityKey, sensitivity);
   store.SetInt(kSwapPedalsKey, swapPedals ? 1 : 0);
   store.SetInt(kCameraDragKey, cameraDrag);
-  store.Save();
 }
 
 void ControlOptions::Apply() const {

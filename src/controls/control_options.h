@@ -25,8 +25,9 @@ struct ControlOptions {
 
   // The stored options, each clamped to its range (a default where none is stored).
   static ControlOptions Load();
-  // Writes them to the store and saves it.
-  void Save() const;
+  // Writes them to the store (which flushes them within seconds; Save the store to have
+  // them on the disk at once).
+  void Store() const;
   // Applies them to the play scene's controls and camera, where there are any, and to the
   // pad's sticks.
   void Apply() const;

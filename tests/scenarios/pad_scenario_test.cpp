@@ -8,6 +8,7 @@
 
 #include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
+#include "controls/bike_camera.h"
 #include "controls/control_options.h"
 #include "controls/mobile_controller.h"
 #include "controls/pad_bindings.h"
@@ -247,7 +248,7 @@ TEST_F(PadScenario, SwappedPedalsChangeTheButtonsPlacesAndTheTriggers) {
   const Vec2 throttleAt = Controls().forward->GetComponent<RectTransform>()->anchoredPosition;
   const Vec2 brakeAt = Controls().backward->GetComponent<RectTransform>()->anchoredPosition;
   options.swapPedals = true;
-  options.Save();
+  options.Store();
   options.Apply();
   EXPECT_EQ(Controls().forward->GetComponent<RectTransform>()->anchoredPosition, brakeAt);
   EXPECT_EQ(Controls().backward->GetComponent<RectTransform>()->anchoredPosition, throttleAt);
@@ -261,6 +262,52 @@ TEST_F(PadScenario, SwappedPedalsChangeTheButtonsPlacesAndTheTriggers) {
   Restart();
   EXPECT_TRUE(Controls().pedalsSwapped());
   EXPECT_EQ(Controls().forward->GetComponent<RectTransform>()->anchoredPosition, brakeAt);
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// The settings' page of control options, used as a player would: opened from the pause
+// menu's settings, an action tapped, then the pad's button; the sliders set the sticks.
+TEST_F(PadScenario, TheControlsPageRebindsAButtonAndSetsTheSticksAndTheCamera) {
+  for (const char* name : {"pauseButton", "settingsButton", "controlOptionsButton"}) {
+    ASSERT_EQ(Automation().tap(name), "") << name;
+    Run(0.3f);
+  }
+  ASSERT_TRUE(Shown("controlOptionsPage"));
+  ASSERT_EQ(Automation().tap("padBind.camera"), "");
+  Run(0.05f);
+  EXPECT_NE(Dump()["ui"]["padBind.camera"]["text"].get<std::string>().find("aperte"),
+            std::string::npos);
+  PadTap(SDL_CONTROLLER_BUTTON_B);
+  Run(0.05f);
+  EXPECT_EQ(Dump()["ui"]["padBind.camera"]["text"], "Câmera\nB");
+  EXPECT_EQ(Dump()["ui"]["padBind.workshop"]["text"], "Oficina\nY") << "the two swapped";
+
+  Scene& scene = *Scene::Active();
+  auto slider = [&](const char* name) { return scene.FindObject(name)->GetComponent<Slider>(); };
+  slider("deadZoneSlider")->SetValue(30.0f);
+  slider("sensitivitySlider")->SetValue(150.0f);
+  slider("cameraDragSlider")->SetValue(200.0f);
+  Run(0.05f);
+  EXPECT_EQ(Dump()["ui"]["deadZoneSliderValue"]["text"], "30%");
+  const Joystick& stick = *Controls().analog;
+  EXPECT_FLOAT_EQ(stick.deadZone, 0.3f);
+  EXPECT_FLOAT_EQ(stick.response, 1.5f);
+  EXPECT_FLOAT_EQ(StickShape::pad().deadZone, 0.3f);
+  EXPECT_FLOAT_EQ(BikeCamera::instance->dragSensitivity, 2.0f);
+
+  ASSERT_EQ(Automation().tap("closeControlOptionsButton"), "");
+  Run(0.05f);
+  EXPECT_FALSE(Shown("controlOptionsPage"));
+  Restart();
+  EXPECT_FLOAT_EQ(Controls().analog->deadZone, 0.3f);
+  EXPECT_FLOAT_EQ(BikeCamera::instance->dragSensitivity, 2.0f);
+  EXPECT_EQ(Dump()["controls"]["pad"]["bindings"]["camera"], "padb");
+  StickShape::pad() = StickShape{};
 }
 
 }  // namespace

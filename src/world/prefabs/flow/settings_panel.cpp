@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
+#include "world/prefabs/flow/control_options_page.h"
 #include "world/prefabs/flow/graphics_options_panel.h"
 #include "world/prefabs/flow/panel_style.h"
 
@@ -152,6 +153,7 @@ SettingsPanel BuildSettingsPanel(Scene& scene, GameObject* parent) {
   menu->destroyTraffic = traffic->gameObject();
   menu->postProcessingVolume = ScenePostProcessing(scene);
   AddGraphicsOptions(scene, c);
+  BuildControlOptionsPage(c, out.panel);
 
   out.panel->SetActive(false);
   menuObject->SetActive(true);
