@@ -12,6 +12,9 @@ namespace rs {
 
 void MotoSound::Start() {
   motoController = GetComponent<MotoController>();
+  // These start in the middle of a ride: their mixer sources are made now.
+  for (AudioSource* s : {windAS.get(), impactAS.get()})
+    if (s) s->Prepare();
 }
 
 void MotoSound::Update() {

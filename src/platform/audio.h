@@ -75,6 +75,9 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   bool isPlaying() const { return playing_; }
+  // Makes the mixer's source and hands it the clip now, so that a first Play in the middle of
+  // play (a knock, the wind) allocates nothing. Nothing without a clip or a mixer.
+  void Prepare();
 
   float volume() const { return volume_; }  ///< [0, 1]: what the device plays at most
   void SetVolume(float v);                  ///< clamped to [0, 1]

@@ -21,8 +21,11 @@
 #include "platform/dump.h"
 #include "platform/rendering/components.h"
 #include "platform/scene.h"
+#include "platform/traffic.h"
 #include "support/avenue_ride.h"
 #include "support/game_session_test.h"
+#include "vehicles/car_sound.h"
+#include "vehicles/traffic_engine_sound.h"
 #include "world/prefabs/bike/bike_prefab.h"
 
 namespace rs {
@@ -151,6 +154,66 @@ TEST_F(AudioScenario, AWallKnocksHardAtSpeedAndNotAtWalkingPace) {
     Scene::Active()->Destroy(bike->gameObject());
     Step();
   }
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+class TrafficAudioScenario : public testing_game::GameSessionTest {
+ protected:
+  int TrafficCars() const override { return 40; }
+};
+
+TEST_F(TrafficAudioScenario, OnlyTheNearestFewCarsAreHeardAndQuietly) {
+  Scene& scene = *Scene::Active();
+  TrafficEngineSound* engines = scene.FindObjectOfType<TrafficEngineSound>();
+  ASSERT_NE(engines, nullptr);
+  int everHeard = 0;
+  for (int second = 0; second < 20; ++second) {
+    Run(1.0f);
+    const Vec3 ear = scene.GetService<AudioScene>().Listener().position;
+    // The traffic's cars by their distance from the listener; none plays its own loop.
+    std::vector<std::pair<float, const VehicleController*>> cars;
+    for (const VehicleController* car : scene.ComponentsOfType<VehicleController>()) {
+      if (!car->isAI) continue;
+      cars.emplace_back(glm::length(car->transform()->position() - ear), car);
+      EXPECT_FALSE(car->GetComponent<CarSound>()->engineAS->isPlaying());
+    }
+    ASSERT_GE(cars.size(), 30u);
+    std::sort(cars.begin(), cars.end());
+    EXPECT_LE(engines->heard(), engines->voices);
+    everHeard = std::max(everHeard, engines->heard());
+    for (int v = 0; v < engines->voices; ++v) {
+      const AudioSource& voice = *engines->voice(v);
+      EXPECT_TRUE(voice.isPlaying());
+      EXPECT_LE(voice.volume(), engines->volume);
+      const VehicleController* car = engines->voiceCar(v);
+      if (!car) continue;
+      const auto at =
+          std::find_if(cars.begin(), cars.end(), [car](const auto& c) { return c.second == car; });
+      ASSERT_NE(at, cars.end());
+      // Chosen in the frame's Update, looked at after the camera and the cars have moved on.
+      EXPECT_LE(at - cars.begin(), engines->voices) << "a car " << at->first << " m off is heard";
+      EXPECT_LT(at->first, engines->hearingDistance + 5.0f);
+      EXPECT_LT(glm::length(voice.transform()->position() - car->transform()->position()), 2.0f);
+    }
+    // The nearest car within hearing is heard.
+    if (cars[0].first < engines->hearingDistance - 5.0f) {
+      bool found = false;
+      for (int v = 0; v < engines->voices; ++v)
+        found = found || engines->voiceCar(v) == cars[0].second;
+      EXPECT_TRUE(found) << "the nearest car, " << cars[0].first << " m off, is not heard";
+    }
+  }
+  EXPECT_GT(everHeard, 1);
+  // The traffic taken away: no voice follows a car, and each falls silent.
+  RemoveTraffic(scene);
+  Run(1.5f);
+  EXPECT_EQ(engines->heard(), 0);
+  for (int v = 0; v < engines->voices; ++v) EXPECT_LT(engines->voice(v)->volume(), 0.01f);
 }
 
 }  // namespace

@@ -91,6 +91,17 @@ void AudioSource::Stop() {
   mixerPlaying_ = false;
 }
 
+void AudioSource::Prepare() {
+  if (!clip_) return;
+  AudioDevice& device = AudioDevice::Get();
+  if (!source_ || !AudioDevice::IsCurrent(sourceDevice_)) {
+    source_ = device.CreateSource();
+    sourceDevice_ = device.opening();
+    mixerPlaying_ = false;
+  }
+  if (source_) alSourcei(source_, AL_BUFFER, ALint(clip_->deviceBuffer()));
+}
+
 void AudioSource::SetVolume(float v) {
   volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }

@@ -9,8 +9,10 @@
 #include "catalogue/car_catalogue.h"
 #include "character/third_person_controller.h"
 #include "character/vehicle_controller.h"
+#include "platform/audio/synth/game_clips.h"
 #include "platform/scene.h"
 #include "platform/traffic.h"
+#include "vehicles/traffic_engine_sound.h"
 #include "world/game_scene.h"
 #include "world/prefabs/car/car_model.h"
 #include "world/prefabs/car/car_prefab.h"
@@ -50,6 +52,8 @@ GameObject* SpawnTrafficCar(Scene& scene, int index, Vec3 position, Quat rotatio
   glue->driver = car->AddComponent<TrafficCar>();
   if (VehicleController* vc = car->GetComponent<VehicleController>())
     glue->inputs = MemberRef<CarInputs>(&vc->inputs, vc);
+  if (TrafficEngineSound* engines = scene.FindObjectOfType<TrafficEngineSound>())
+    engines->Register(car);
   return car;
 }
 
@@ -84,6 +88,9 @@ void TuneForCars(DriverTuning& t, const std::vector<CarEntry>& cars) {
 }  // namespace
 
 void AddTraffic(Scene& scene) {
+  // Made first, so the cars the controller makes find it.
+  scene.CreateGameObject("TrafficEngines")->AddComponent<TrafficEngineSound>()->clip =
+      GameClips::Get().carEngine;
   GameObject* obj = scene.CreateGameObject("TrafficController");
   TrafficController* traffic = obj->AddComponent<TrafficController>();
   traffic->network = TownLanes();
