@@ -120,6 +120,8 @@ int RunWindowed(Session& session) {
   GraphicsBenchmark bench;
   auto last = std::chrono::steady_clock::now();
   const auto started = last;
+  // The frame rate counts from the first frame a second in, past loading and first uploads.
+  std::chrono::steady_clock::time_point rateFrom{};
   long frames = 0;
   float dt = options.frameDt;
   for (;;) {
@@ -135,7 +137,12 @@ int RunWindowed(Session& session) {
     window->Present();
     // Replays run as fast as they can; a player's frames keep to the cap.
     if (!scripted) cap.Wait(GraphicsOptions::frameCap);
-    ++frames;
+    if (rateFrom == std::chrono::steady_clock::time_point{}) {
+      if (std::chrono::steady_clock::now() - started >= std::chrono::seconds(1))
+        rateFrom = std::chrono::steady_clock::now();
+    } else {
+      ++frames;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (benchmark && !bench.done() &&
         bench.AddFrame(std::chrono::duration<double>(now - started).count(),
@@ -177,7 +184,9 @@ int RunWindowed(Session& session) {
     std::printf("shadow draw calls: %d\n", stats.shadowCasters);
     std::printf("interface draw calls: %d\n", stats.uiDrawCalls);
     std::printf("effect draw calls: %d\n", stats.effectDrawCalls);
-    const double seconds = std::chrono::duration<double>(last - started).count();
+    const double seconds = rateFrom == std::chrono::steady_clock::time_point{}
+                               ? 0.0
+                               : std::chrono::duration<double>(last - rateFrom).count();
     if (seconds > 0.0) std::printf("frame rate: %.1f fps\n", double(frames) / seconds);
   }
   SetDisplayLostHandler(nullptr);

@@ -88,7 +88,7 @@ class GlRenderer final : public Renderer {
   GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   GLuint instanceVbo_ = 0;
   std::unordered_map<const RenderTarget*, Target> cameraTargets_;
-  Target shadow_, scene_, bloomA_, bloomB_;
+  Target shadow_, scene_, bloomA_, bloomB_, ao_;
   MultisampleTarget multisample_;
   int maxSamples_ = 0;              // what the context offers
   bool multisampleFailed_ = false;  // the driver refused the target once: drawn without

@@ -1,6 +1,6 @@
 // The post effects, from the scene's colour and depth target to the screen: bloom at a
-// quarter of the size (bright parts, blurred across and down), then one composite pass with
-// ambient occlusion, depth of field and the bloom added.
+// quarter of the size (bright parts, blurred across and down), ambient occlusion at half the
+// size, then one composite pass with depth of field, the occlusion and the bloom.
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +47,26 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int scen
     SetUniform(blur.step, Vec2(0.0f, 1.0f / bh));
     FullscreenDraw();
   }
+  const AmbientOcclusion* ao = fx.ao;
+  const Vec2 clip(cam.nearClipPlane, cam.farClipPlane);
+  if (ao) {
+    const int aw = std::max(1, sceneWidth / 2), ah = std::max(1, sceneHeight / 2);
+    ao_.Ensure(aw, ah, true, false);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, ao_.fbo);
+    gl::Viewport(0, 0, aw, ah);
+    const AoProgram& p = programs_.ao;
+    gl::UseProgram(p.id);
+    SetUniform(p.depth, 0);
+    SetUniform(p.texel, Vec2(1.0f / aw, 1.0f / ah));
+    SetUniform(p.clip, clip);
+    // Pixels of this target per metre at one metre's distance.
+    SetUniform(p.projScale, 0.5f * ah / std::tan(0.5f * cam.fieldOfView * kDeg2Rad));
+    SetUniform(p.intensity, std::clamp(ao->intensity, 0.0f, 1.0f));
+    SetUniform(p.radius, std::max(0.01f, ao->radius));
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, scene_.depth);
+    FullscreenDraw();
+  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Viewport(0, 0, width, height);
   const CompositeProgram& c = programs_.composite;
@@ -54,16 +74,12 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int scen
   SetUniform(c.color, 0);
   SetUniform(c.depth, 1);
   SetUniform(c.bloom, 2);
+  SetUniform(c.aoTex, 3);
   // Offsets are in the scene's texels, whatever the screen's size.
   SetUniform(c.texel, Vec2(1.0f / sceneWidth, 1.0f / sceneHeight));
-  SetUniform(c.clip, Vec2(cam.nearClipPlane, cam.farClipPlane));
-  // Pixels per metre at one metre's distance.
-  SetUniform(c.projScale, 0.5f * sceneHeight / std::tan(0.5f * cam.fieldOfView * kDeg2Rad));
-  const AmbientOcclusion* ao = fx.ao;
+  SetUniform(c.clip, clip);
   const DepthOfField* dof = fx.dof;
   SetUniform(c.ao, ao ? 1 : 0);
-  SetUniform(c.aoIntensity, ao ? std::clamp(ao->intensity, 0.0f, 1.0f) : 0.0f);
-  SetUniform(c.aoRadius, ao ? std::max(0.01f, ao->radius) : 0.5f);
   SetUniform(c.dof, dof ? 1 : 0);
   SetUniform(c.focus, dof ? std::max(0.01f, dof->focusDistance) : 10.0f);
   SetUniform(c.dofScale,
@@ -76,6 +92,8 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int scen
   gl::BindTexture(GL_TEXTURE_2D, scene_.depth);
   gl::ActiveTexture(GL_TEXTURE2);
   gl::BindTexture(GL_TEXTURE_2D, fx.bloom ? bloomA_.color : cache_.white());
+  gl::ActiveTexture(GL_TEXTURE3);
+  gl::BindTexture(GL_TEXTURE_2D, ao ? ao_.color : cache_.white());
   gl::ActiveTexture(GL_TEXTURE0);
   FullscreenDraw();
   gl::Enable(GL_DEPTH_TEST);

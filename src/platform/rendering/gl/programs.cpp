@@ -136,16 +136,23 @@ void SkyProgram::Locate() {
   sunColor = Program::Locate("uSunColor");
 }
 
+void AoProgram::Locate() {
+  depth = Program::Locate("uDepth");
+  texel = Program::Locate("uTexel");
+  clip = Program::Locate("uClip");
+  intensity = Program::Locate("uAoIntensity");
+  radius = Program::Locate("uAoRadius");
+  projScale = Program::Locate("uProjScale");
+}
+
 void CompositeProgram::Locate() {
   color = Program::Locate("uColor");
   depth = Program::Locate("uDepth");
   bloom = Program::Locate("uBloom");
+  aoTex = Program::Locate("uAoTex");
   texel = Program::Locate("uTexel");
   clip = Program::Locate("uClip");
   ao = Program::Locate("uAo");
-  aoIntensity = Program::Locate("uAoIntensity");
-  aoRadius = Program::Locate("uAoRadius");
-  projScale = Program::Locate("uProjScale");
   dof = Program::Locate("uDof");
   focus = Program::Locate("uFocus");
   dofScale = Program::Locate("uDofScale");
@@ -164,6 +171,7 @@ bool Programs::Build(bool gles, std::string& error) {
       !ui.Build(header, kUiVertex, kUiFragment, error) ||
       !bright.Build(header, kFullscreenVertex, kBrightFragment, error) ||
       !blur.Build(header, kFullscreenVertex, kBlurFragment, error) ||
+      !ao.Build(header, kFullscreenVertex, kAoFragment, error) ||
       !composite.Build(header, kFullscreenVertex, kCompositeFragment, error) ||
       !sky.Build(header, kFullscreenVertex, kSkyFragment, error))
     return false;
@@ -173,16 +181,18 @@ bool Programs::Build(bool gles, std::string& error) {
   ui.Locate();
   bright.Locate();
   blur.Locate();
+  ao.Locate();
   composite.Locate();
   sky.Locate();
   return true;
 }
 
 void Programs::Release() {
-  for (Program* p : {static_cast<Program*>(&lit), static_cast<Program*>(&depth),
-                     static_cast<Program*>(&particle), static_cast<Program*>(&ui),
-                     static_cast<Program*>(&bright), static_cast<Program*>(&blur),
-                     static_cast<Program*>(&composite), static_cast<Program*>(&sky)})
+  for (Program* p :
+       {static_cast<Program*>(&lit), static_cast<Program*>(&depth),
+        static_cast<Program*>(&particle), static_cast<Program*>(&ui),
+        static_cast<Program*>(&bright), static_cast<Program*>(&blur), static_cast<Program*>(&ao),
+        static_cast<Program*>(&composite), static_cast<Program*>(&sky)})
     p->Release();
 }
 

@@ -70,9 +70,13 @@ struct SkyProgram : Program {
   void Locate();
 };
 
+struct AoProgram : Program {
+  GLint depth, texel, clip, intensity, radius, projScale;
+  void Locate();
+};
+
 struct CompositeProgram : Program {
-  GLint color, depth, bloom, texel, clip, ao, aoIntensity, aoRadius, projScale, dof, focus,
-      dofScale, bloomOn, bloomIntensity;
+  GLint color, depth, bloom, aoTex, texel, clip, ao, dof, focus, dofScale, bloomOn, bloomIntensity;
   void Locate();
 };
 
@@ -83,6 +87,7 @@ struct Programs {
   UiProgram ui;
   BrightProgram bright;
   BlurProgram blur;
+  AoProgram ao;
   CompositeProgram composite;
   SkyProgram sky;
   // Builds them all for an ES 3.0 (gles) or a desktop 3.3 core context.

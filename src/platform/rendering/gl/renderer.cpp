@@ -61,6 +61,7 @@ GlRenderer::~GlRenderer() {
   scene_.Release();
   multisample_.Release();
   bloomA_.Release();
+  ao_.Release();
   bloomB_.Release();
   programs_.Release();
   GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};

@@ -88,7 +88,17 @@ float sunOpen(vec3 n, float nl, float viewDepth) {
   vec2 tile = vec2(c == 1 ? 0.5 : 0.0, c == 2 ? 0.5 : 0.0);
   vec2 uv = tile + s.xy * 0.5;
   float depth = s.z - bias * (1.0 + 2.0 * slope);
-  if (uShadowSoft == 0) return shadowTap(uv, depth);
+  if (uShadowSoft == 0) {
+    // Hard: the four texels around the point, blended by where it falls between them, so
+    // an edge is crisp but not a staircase of whole texels.
+    vec2 texels = uv / uShadowTexel - 0.5;
+    vec2 f = fract(texels);
+    vec2 base = (floor(texels) + 0.5) * uShadowTexel;
+    float a = shadowTap(base, depth), b = shadowTap(base + vec2(uShadowTexel.x, 0.0), depth);
+    float d = shadowTap(base + vec2(0.0, uShadowTexel.y), depth);
+    float e = shadowTap(base + uShadowTexel, depth);
+    return mix(mix(a, b, f.x), mix(d, e, f.x), f.y);
+  }
   // Nine taps a texel and a half apart, weighted to the middle: soft edges, no steps.
   float open = 0.0;
   for (int y = -1; y <= 1; ++y)
@@ -320,18 +330,57 @@ void main() {
 }
 )";
 
-// Ambient occlusion from the depth buffer, depth of field and bloom, in one pass.
+// Ambient occlusion from the depth buffer, at half the scene's size: how open each point is
+// (1 fully), for the composite to darken by.
+const char* const kAoFragment = R"(
+in vec2 vUv;
+uniform sampler2D uDepth;
+uniform vec2 uTexel;
+uniform vec2 uClip;
+uniform float uAoIntensity;
+uniform float uAoRadius;
+uniform float uProjScale;
+out vec4 fragColor;
+float linearDepth(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
+}
+void main() {
+  float d = linearDepth(vUv);
+  if (d >= uClip.y * 0.99) {
+    fragColor = vec4(1.0);
+    return;
+  }
+  // On a plane 1/depth is linear across the screen, so for a pair of opposite samples the
+  // mean of their inverse depths equals the centre's; a crease brings both nearer, which
+  // raises the mean.
+  float rPix = clamp(uAoRadius * uProjScale / d, 2.0, 24.0);
+  float inv = 1.0 / d;
+  float occ = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) * 0.392699 + 0.2;
+    float r = rPix * (i < 4 ? 0.5 : 1.0);
+    vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
+    float s1 = linearDepth(vUv + o), s2 = linearDepth(vUv - o);
+    float crease = (0.5 * (1.0 / s1 + 1.0 / s2) - inv) / inv;
+    // A sample far in front of this point is another object's silhouette, not a crease.
+    float jump = max(d - s1, d - s2);
+    occ += smoothstep(0.01, 0.06, crease) * (1.0 - smoothstep(0.5 * uAoRadius, 1.5 * uAoRadius, jump));
+  }
+  fragColor = vec4(vec3(1.0 - uAoIntensity * 0.7 * occ / 8.0), 1.0);
+}
+)";
+
+// Depth of field, the ambient occlusion worked out before and bloom, in one pass.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uColor;
 uniform sampler2D uDepth;
 uniform sampler2D uBloom;
+uniform sampler2D uAoTex;
 uniform vec2 uTexel;
 uniform vec2 uClip;
 uniform int uAo;
-uniform float uAoIntensity;
-uniform float uAoRadius;
-uniform float uProjScale;
 uniform int uDof;
 uniform float uFocus;
 uniform float uDofScale;
@@ -344,8 +393,8 @@ float linearDepth(vec2 uv) {
 }
 void main() {
   vec3 c = texture(uColor, vUv).rgb;
-  float d = linearDepth(vUv);
   if (uDof == 1) {
+    float d = linearDepth(vUv);
     float coc = clamp(abs(d - uFocus) / max(d, 0.01) * uDofScale, 0.0, 6.0);
     if (coc > 0.5) {
       vec3 sum = c;
@@ -359,25 +408,7 @@ void main() {
       c = sum / n;
     }
   }
-  if (uAo == 1 && d < uClip.y * 0.99) {
-    // On a plane 1/depth is linear across the screen, so for a pair of opposite samples the
-    // mean of their inverse depths equals the centre's; a crease brings both nearer, which
-    // raises the mean.
-    float rPix = clamp(uAoRadius * uProjScale / d, 2.0, 24.0);
-    float inv = 1.0 / d;
-    float occ = 0.0;
-    for (int i = 0; i < 8; ++i) {
-      float a = float(i) * 0.392699 + 0.2;
-      float r = rPix * (i < 4 ? 0.5 : 1.0);
-      vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
-      float s1 = linearDepth(vUv + o), s2 = linearDepth(vUv - o);
-      float crease = (0.5 * (1.0 / s1 + 1.0 / s2) - inv) / inv;
-      // A sample far in front of this point is another object's silhouette, not a crease.
-      float jump = max(d - s1, d - s2);
-      occ += smoothstep(0.01, 0.06, crease) * (1.0 - smoothstep(0.5 * uAoRadius, 1.5 * uAoRadius, jump));
-    }
-    c *= 1.0 - uAoIntensity * 0.7 * occ / 8.0;
-  }
+  if (uAo == 1) c *= texture(uAoTex, vUv).r;
   if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomIntensity;
   fragColor = vec4(c, 1.0);
 }
