@@ -97,7 +97,7 @@ void AddGraphicsOptions(Scene& scene, GameObject* settingsCard) {
 
   // The card over the settings card, the same size, hidden until its button is tapped.
   RawImage* card = ui::CreateRawImage(settingsCard, "graphicsPanel", White());
-  card->color = kCard;
+  card->color = Vec4(Vec3(kCard), 1.0f);  // opaque: the settings rows stay out of sight
   card->GetComponent<RectTransform>()->Stretch();
   GameObject* c = card->gameObject();
   Text* title = ui::CreateText(c, "graphicsTitle", "Gráficos", 60.0f, kInk);
@@ -105,8 +105,8 @@ void AddGraphicsOptions(Scene& scene, GameObject* settingsCard) {
   title->GetComponent<RectTransform>()->Place(Vec2(0.5f, 1.0f), {0.0f, -68.0f}, {1000.0f, 90.0f},
                                               Vec2(0.5f));
 
-  const std::vector<Ref<Toggle>> scale = SettingsChoiceRow(
-      c, 0, "Escala de renderização", "renderScale", {"50 %", "70 %", "85 %", "100 %"});
+  const std::vector<Ref<Toggle>> scale =
+      SettingsChoiceRow(c, 0, "Resolução", "renderScale", {"50 %", "70 %", "85 %", "100 %"});
   Wire(scale, ChoiceIndex(kRenderScaleChoices, GraphicsOptions::renderScalePercent),
        [](int k) { GraphicsOptions::renderScalePercent = kRenderScaleChoices[k]; });
   const std::vector<Ref<Toggle>> aa =
