@@ -1,6 +1,6 @@
 // What a ride leaves behind, seen as a player sees it: smoke and a ring of rubber from a
 // burnout, smoke, a tyre mark and a lit brake lamp from a hard stop, dust and a knock of the
-// camera from a hard landing. RS_SHOTS_DIR=DIR keeps the pictures.
+// camera from a hard landing; a car's lamps as it brakes. RS_SHOTS_DIR=DIR keeps the pictures.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,16 @@
 #include "bike/moto_controller.h"
 #include "bike/ride_effects.h"
 #include "character/third_person_controller.h"
+#include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
 #include "platform/automation.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "support/offscreen_shot.h"
 #include "world/prefabs/bike/bike_prefab.h"
+#include "world/prefabs/car/car_lights.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -40,9 +43,10 @@ class EffectsLook : public testing_support::PicturedSessionTest {
     Press("forward");
     ASSERT_TRUE(RunUntil([&] { return Ridden().speed >= speed; }, 12.0f));
   }
-  // Pixels of the picture that the scene's particles brighten to a smoky grey: the same
-  // frame drawn again with every particle cleared.
-  int SmokePixels(const std::string& keepAs) {
+  // Pixels of the picture that the scene's particles brighten (to a smoky grey, or to a
+  // spark's glow): the same frame drawn again with every particle cleared.
+  int SmokePixels(const std::string& keepAs) { return ParticlePixels(keepAs, false); }
+  int ParticlePixels(const std::string& keepAs, bool glowing) {
     const RgbImage with = shot_.Take(keepAs);
     for (ParticleSystem* p : Scene::Active()->ComponentsOfType<ParticleSystem>()) p->Clear();
     const RgbImage without = shot_.Take();
@@ -52,7 +56,8 @@ class EffectsLook : public testing_support::PicturedSessionTest {
         const uint8_t *a = with.at(x, y), *b = without.at(x, y);
         const int lighter = (a[0] + a[1] + a[2]) - (b[0] + b[1] + b[2]);
         const bool grey = std::abs(a[0] - a[1]) < 30 && std::abs(a[1] - a[2]) < 30;
-        n += lighter > 45 && grey;
+        const bool glow = a[0] > 220 && a[1] > 150;
+        n += glowing ? lighter > 150 && glow : lighter > 45 && grey;
       }
     return n;
   }
@@ -67,6 +72,19 @@ TEST_F(EffectsLook, ABurnoutFillsThePictureWithSmokeAndRubsARingOfRubber) {
   EXPECT_GT(Effects().skidMarks->liveCount(), 2) << "the spinning tyre marks the road";
   // A good cloud of it: at least a twenty-fifth of the picture.
   EXPECT_GT(SmokePixels("burnout_smoke"), 320 * 200 / 25);
+}
+
+TEST_F(EffectsLook, ATailScrapeThrowsSparksThatGlow) {
+  StartAndRideUpTo(20.0f);
+  ASSERT_EQ(Automation().joystick(0.0f, -1.0f), "");  // pulled till the tail meets the road
+  ParticleSystem* sparks = nullptr;
+  for (ParticleSystem* p : Scene::Active()->ComponentsOfType<ParticleSystem>())
+    if (p->gameObject()->name() == "Sparks" && p->transform()->IsChildOf(Ridden().transform()))
+      sparks = p;
+  ASSERT_TRUE(sparks);
+  ASSERT_TRUE(RunUntil([&] { return sparks->isPlaying(); }, 4.0f));
+  Run(0.1f);
+  EXPECT_GT(ParticlePixels("tail_sparks", true), 12);
 }
 
 TEST_F(EffectsLook, AHardStopSmokesLaysAMarkAndLightsTheBrakeLamp) {
@@ -118,6 +136,22 @@ TEST_F(EffectsLook, AHardLandingRaisesDustAndKnocksTheCamera) {
   shot_.Take("landing_dust");
   Run(1.5f);
   EXPECT_LT(glm::degrees(glm::angle(cam.viewTurn)), 0.2f) << "and settles";
+}
+
+TEST_F(EffectsLook, ACarsTailLampsLightWhileItBrakesFromForwardMotion) {
+  VehicleController* car = Scene::Active()->FindObjectOfType<VehicleController>();
+  ASSERT_TRUE(car);
+  auto* lamps = car->GetComponent<CarBrakeLamps>();
+  ASSERT_TRUE(lamps && lamps->lamps && lamps->litMaterial);
+  const MaterialRef unlit = lamps->lamps->sharedMaterial();
+  auto* body = car->GetComponent<RigidBody>();
+  body->SetVelocity(car->transform()->forward() * 5.0f);
+  car->SetAccelerationInput(-1.0f);
+  Step();
+  EXPECT_EQ(lamps->lamps->sharedMaterial(), lamps->litMaterial);
+  car->SetAccelerationInput(0.0f);
+  Step();
+  EXPECT_EQ(lamps->lamps->sharedMaterial(), unlit);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ ParticleSettings ParticleSettings::Sparks() {
   s.spreadAngle = 35.0f;
   s.direction = glm::normalize(Vec3(0.0f, 0.6f, -1.0f));  // back and up from the tail
   s.gravity = 1.0f;
-  s.startSize = 0.035f;
-  s.endSize = 0.015f;
+  s.startSize = 0.06f;
+  s.endSize = 0.025f;
   s.startColor = {1.0f, 0.95f, 0.7f, 1.0f};
   s.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
   s.additive = true;

@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "vehicles/car_sound.h"
+#include "world/prefabs/car/car_lights.h"
 #include "world/prefabs/car/car_model.h"
 #include "world/prefabs/templates.h"
 #include "world/town/town.h"
@@ -163,6 +164,7 @@ GameObject* BuildCar(Scene& scene, const CarEntry& e, int index) {
     ball->SetRadius(0.12f);
     ball->SetTrigger(true);
   }
+  AddCarBrakeLamps(root, mats);
   // A layer of their own: unlike the bikes, the cars stop a rider walking into them.
   root->SetLayerRecursively(kCarLayer);
   return root;
