@@ -1,4 +1,7 @@
+#include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "app/session.h"
 #include "app/subsystems.h"
@@ -38,6 +41,26 @@ void InstallRendering(Session& session) {
     if (!SavePng(image, file, error)) return error;
     return {};
   };
+
+  // The script's view verb: the main camera held at a fixed eye and target, set again after
+  // every LateUpdate so the game's own camera cannot move it; a new scene lets it go.
+  static std::optional<std::pair<Vec3, Vec3>> heldView;
+  heldView.reset();
+  Automation().view = [](float ex, float ey, float ez, float ax, float ay, float az) {
+    const Vec3 eye(ex, ey, ez), at(ax, ay, az);
+    if (glm::length(at - eye) < 0.01f) return std::string("view needs a target away from the eye");
+    heldView = std::make_pair(eye, at);
+    return std::string();
+  };
+  session.loop().hooks.lateFrame.push_back([](Scene&) {
+    if (!heldView) return;
+    if (Camera* cam = Camera::main()) {
+      const Vec3 eye = heldView->first, to = heldView->second - eye;
+      const Vec3 up = std::abs(glm::normalize(to).y) > 0.99f ? kForward : kUp;
+      cam->transform()->SetPositionAndRotation(eye, LookRotation(to, up));
+    }
+  });
+  session.loop().hooks.sceneLoaded.push_back([](Scene&) { heldView.reset(); });
 
   StateDump::Get().Add("rendering", [] {
     const RenderStats& s = RenderStats::last();

@@ -41,6 +41,7 @@ const std::map<std::string, std::vector<Arg>> kVerbs = {
     {"dump", {Arg::Name}},
     {"screenshot", {Arg::Name}},
     {"place", {Arg::Metres, Arg::Metres, Arg::Degrees}},
+    {"view", {Arg::Metres, Arg::Metres, Arg::Metres, Arg::Metres, Arg::Metres, Arg::Metres}},
     {"quit", {}},
 };
 
@@ -211,6 +212,10 @@ std::string ScriptPlayer::Run(const ScriptAction& a) {
   if (a.verb == "type") return h.type ? h.type(v[0], v[1]) : missing("the interface");
   if (a.verb == "screenshot")
     return h.screenshot ? h.screenshot(v[0]) : missing("a rendered frame");
+  if (a.verb == "view")
+    return h.view ? h.view(float(n[0]), float(n[1]), float(n[2]), float(n[3]), float(n[4]),
+                           float(n[5]))
+                  : missing("a camera");
   if (a.verb == "place")
     return h.place ? h.place(float(n[0]), float(n[1]), float(n[2])) : missing("a player");
   return "unknown verb '" + a.verb + "'";

@@ -24,6 +24,10 @@ struct ScriptHandlers {
   std::function<std::string(int id, const std::string& phase, float x, float y)> touch;
   std::function<std::string(const std::string& name, const std::string& text)> type;
   std::function<std::string(const std::string& file)> screenshot;
+  // view: the camera held at an eye point looking at a target (world metres) from the next
+  // drawn frame on, whatever the game's camera does; for pictures from fixed places.
+  std::function<std::string(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ)>
+      view;
   // place: the player, with the bike they ride, stood still on the ground at town point (x, z),
   // facing yaw degrees about +y (0 faces +z); the rider and bike keep their height above it.
   std::function<std::string(float x, float z, float yaw)> place;

@@ -95,6 +95,8 @@ TEST(Script, NumbersAreRangeCheckedWhenParsed) {
       {"1 touch 0 began 1e-50 5", "", {0.0, 1e-50, 5.0}},
       {"1 touch 999 moved 16384 0.5", "", {999.0, 16384.0, 0.5}},
       {"1 place 94.5 -126.7 270", "", {94.5, -126.7, 270.0}},
+      {"1 view 20 3.5 -12 23 0.8 -5.5", "", {20.0, 3.5, -12.0, 23.0, 0.8, -5.5}},
+      {"1 view 20 3.5 -12 23 0.8", "line 1: view needs 6 argument(s)", {}},
       {"1 place 6000 0 0",
        "line 1: '6000' is out of range: places (metres) run from -5000 to 5000",
        {}},

@@ -62,6 +62,24 @@ TEST_F(SessionTest, RunsAScriptAndDumpsTheState) {
   EXPECT_NEAR(e["time"].get<double>(), 1.0, 1.0 / 60.0 + 1e-9);
 }
 
+// Pictures from fixed places at a chosen quality: the view verb holds the camera where the
+// script put it, whatever the game's own camera does.
+TEST_F(SessionTest, AHeldViewAtTheLowestQuality) {
+  Options o = Headless("0.2 view 10 5 -3 40 1 -3\n0.6 quit\n");
+  o.scene = "Game";
+  o.extra["quality"] = "lowest";
+  o.dump = (dir_ / "end.json").string();
+  ASSERT_EQ(Run(o), 0);
+  std::ifstream end(o.dump);
+  const nlohmann::json e = nlohmann::json::parse(end);
+  EXPECT_EQ(e["rendering"]["shadows"], "off");
+  EXPECT_FLOAT_EQ(e["rendering"]["farClipPlane"].get<float>(), 200.0f);  // the near option
+  const nlohmann::json at = e["camera"]["position"];
+  EXPECT_NEAR(at[0].get<float>(), 10.0f, 1e-3f);
+  EXPECT_NEAR(at[1].get<float>(), 5.0f, 1e-3f);
+  EXPECT_NEAR(at[2].get<float>(), -3.0f, 1e-3f);
+}
+
 // The demo that scripts/play runs without a display rides the town and holds a wheelie
 // long enough to be paid for it.
 TEST_F(SessionTest, TheDemoRideHoldsAWheelieAndIsPaid) {
