@@ -8,6 +8,7 @@
 
 #include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
+#include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/control_options.h"
 #include "controls/mobile_controller.h"
@@ -203,6 +204,8 @@ TEST_F(PadScenario, TheControlsFadeWhileThePadDrivesAndComeBackAtTheNextTouch) {
   Run(0.6f);
   EXPECT_EQ(alpha(), 0.0f);
   EXPECT_TRUE(Dump()["controls"]["pad"]["driving"].get<bool>());
+  // The readouts are no controls: the speed stays in sight.
+  EXPECT_GT(Controls().speedoMeter->color.a, 0.0f);
   // A finger on an empty part of the screen.
   Input::FeedTouch(1, TouchPhase::Began, Vec2(960.0f, 540.0f));
   Run(0.3f);
@@ -308,6 +311,65 @@ TEST_F(PadScenario, TheControlsPageRebindsAButtonAndSetsTheSticksAndTheCamera) {
   EXPECT_FLOAT_EQ(BikeCamera::instance->dragSensitivity, 2.0f);
   EXPECT_EQ(Dump()["controls"]["pad"]["bindings"]["camera"], "padb");
   StickShape::pad() = StickShape{};
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// The player chose the arrow buttons: the pad's stick holds them, and pulled back the
+// wheelie button, since the joystick is not there to hold.
+class PadArrowsScenario : public PadScenario {
+ protected:
+  int ControlLayout() const override { return 1; }
+};
+
+TEST_F(PadArrowsScenario, TheStickHoldsTheArrowsAndPulledBackTheWheelieButton) {
+  ASSERT_TRUE(Controls().IsOnArrows);
+  PadStick(0.9f, 0.0f);
+  Run(0.2f);
+  EXPECT_TRUE(Controls().right->isPressed);
+  EXPECT_FALSE(Controls().left->isPressed);
+  EXPECT_GT(Bike().inputs.customSteerAxis, 0.5f);
+  PadStick(0.0f, -0.9f);
+  Run(0.1f);
+  EXPECT_FALSE(Controls().right->isPressed);
+  EXPECT_TRUE(Controls().wheelie->isPressed);
+  EXPECT_TRUE(Bike().inputs.wheelieInput);
+  PadStick(0.0f, 0.0f);
+  Run(0.1f);
+  EXPECT_FALSE(Controls().wheelie->isPressed);
+  EXPECT_FALSE(Bike().inputs.wheelieInput);
+}
+
+// In the car the same buttons drive: A gets in, X starts it, the triggers drive and brake,
+// the stick steers, RB pulls the handbrake.
+TEST_F(PadOnFootScenario, TheSameButtonsDriveTheCar) {
+  auto cars = Scene::Active()->FindObjectsOfType<VehicleController>();
+  ASSERT_FALSE(cars.empty());
+  VehicleController& car = *cars.front();
+  ThirdPersonController& rider = *ThirdPersonController::instance;
+  rider.transform()->SetPosition(car.transform()->Find("TriggerEnter")->position());
+  ASSERT_TRUE(RunUntil([&] { return Shown("enterCarButton"); }, 1.0f));
+  PadTap(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(RunUntil([&] { return rider.inCarro && rider.rightHandWeight == 1.0f; }, 2.5f));
+  PadTap(SDL_CONTROLLER_BUTTON_X);
+  ASSERT_TRUE(RunUntil([&] { return car.engineIsOn; }, 4.0f));
+  PadTrigger(true, true);
+  PadStick(0.7f, 0.0f);
+  Run(2.0f);
+  const Json inputs = Dump()["controls"]["car"];
+  EXPECT_GT(inputs["accelerationInput"].get<float>(), 0.0f);
+  EXPECT_GT(inputs["steeringInput"].get<float>(), 0.3f);
+  EXPECT_GT(Dump()["cars"][0]["speed"].get<float>(), 5.0f) << "km/h";
+  PadTrigger(true, false);
+  PadStick(0.0f, 0.0f);
+  PadPress(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  Run(0.1f);
+  EXPECT_EQ(Dump()["controls"]["car"]["handbrakeInput"].get<float>(), 1.0f);
+  PadPress(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
 }
 
 }  // namespace
