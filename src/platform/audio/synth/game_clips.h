@@ -1,6 +1,7 @@
 #pragma once
 // The clips the game plays, synthesised once (on the first call, which the game makes at
-// start-up) and shared by every source that plays them.
+// start-up, the clips made side by side on worker threads that end before it returns) and
+// shared by every source that plays them.
 
 #include <memory>
 
