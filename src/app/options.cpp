@@ -71,14 +71,6 @@ std::string Usage() {
          "  --frame-cap FPS       frames per second at most for this run (0 unlimited)\n";
 }
 
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/rodasolta";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/rodasolta";
-  return "rodasolta-data";
-}
-
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   ParsedOptions r;
   Options& o = r.options;

@@ -37,7 +37,5 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
-// $XDG_DATA_HOME/rodasolta, or ~/.local/share/rodasolta.
-std::string DefaultDataDir();
 
 }  // namespace rs

@@ -23,6 +23,7 @@
 #include "platform/scene.h"
 #include "platform/scenes.h"
 #include "platform/store.h"
+#include "platform/system.h"
 #include "platform/time.h"
 #include "world/scenes.h"
 
@@ -74,7 +75,8 @@ int Session::Start() {
   SetMoneyLocale(options_.locale.empty() ? DeviceLocaleTag() : options_.locale);
   Random::Seed(options_.seed);
 
-  const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  const std::string dir =
+      options_.dataDir.empty() ? SystemServices::SaveFolder() : options_.dataDir;
   store_ = KeyValueStore::Open(dir + "/save.db");
   KeyValueStore::SetCurrent(store_.get());
   SceneManager& scenes = SceneManager::Get();

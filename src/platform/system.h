@@ -1,6 +1,6 @@
 #pragma once
-// The operating system's services the game asks for: opening a web address in the browser
-// and the storage permission.
+// The operating system's services the game asks for: opening a web address in the browser,
+// the storage permission and where the save lives.
 //
 // Only http and https addresses are opened, through xdg-open started with an argument vector
 // (never a shell), so an address cannot smuggle a command or a local file. Anything else is
@@ -46,6 +46,11 @@ class SystemServices {
   static bool HasUserAuthorizedPermission(std::string_view permission);
   static void RequestUserPermission(std::string_view permission);
   static const std::vector<std::string>& requestedPermissions();
+
+  // Where the game keeps its save when no folder is given: on a desktop
+  // $XDG_DATA_HOME/rodasolta, else ~/.local/share/rodasolta, else ./rodasolta-data. (A phone
+  // gives the app's own internal storage instead.)
+  static std::string SaveFolder();
 
   // Forgets what was recorded and turns opening off (a new run, a test).
   static void Reset();

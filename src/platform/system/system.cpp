@@ -110,6 +110,14 @@ const std::vector<std::string>& SystemServices::requestedPermissions() {
   return State().permissions;
 }
 
+std::string SystemServices::SaveFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/rodasolta";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/rodasolta";
+  return "rodasolta-data";
+}
+
 void SystemServices::Reset() {
   State() = SystemState{};
 }
