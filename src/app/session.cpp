@@ -25,6 +25,7 @@
 #include "platform/store.h"
 #include "platform/system.h"
 #include "platform/time.h"
+#include "records/replay_director.h"
 #include "world/scenes.h"
 
 namespace rs {
@@ -65,6 +66,7 @@ Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
   SceneManager::Get().Unload();
+  ReplayDirector::Get().Uninstall();
   KeyValueStore::SetCurrent(nullptr);
 }
 
@@ -137,6 +139,9 @@ void Session::FallBackToHeadless() {
 bool Session::Step(float dt) {
   if (quitRequested_ || QuitSignalled() || exitCode_ != 0) return false;
   if (Time::realtimeSinceStartup >= runSeconds_ - 1e-9) return false;
+  ReplayDirector& replay = ReplayDirector::Get();
+  RunUnseenReplayFrames();
+  dt = replay.BeforeFrame(dt);
   if (script_) {
     if (!script_->RunDue(Time::realtimeSinceStartup)) {
       std::fprintf(stderr, "rodasolta: script %s: %s\n",
@@ -149,11 +154,27 @@ bool Session::Step(float dt) {
   }
   const auto t0 = std::chrono::steady_clock::now();
   loop_->Frame(dt);
+  replay.AfterFrame();
   const auto t1 = std::chrono::steady_clock::now();
   costs_.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
   if (demo_) demo_->Observe(Time::time);
   store_->FlushIfDue(Time::realtimeSinceStartup);
   return true;
+}
+
+void Session::RunUnseenReplayFrames() {
+  ReplayDirector& replay = ReplayDirector::Get();
+  const int n = replay.UnseenFramesDue();
+  if (n == 0) return;
+  const bool headless = loop_->headless;
+  loop_->headless = true;  // nothing drawn
+  for (int i = 0; i < n; ++i) {
+    const float dt = replay.BeforeFrame(0.0f);  // no real time passes for the player
+    if (!replay.watching()) break;
+    loop_->Frame(dt);
+    replay.AfterFrame();
+  }
+  loop_->headless = headless;
 }
 
 int Session::Fault(const std::string& what) {
@@ -199,6 +220,7 @@ int Session::Finish() {
     if (demo_) demo_->PrintSummary(moneyAtStart_, KeyValueStore::Get().GetInt("Money", 0));
   }
   SceneManager::Get().Unload();
+  ReplayDirector::Get().Uninstall();
   if (store_) store_->Save();
   return exitCode_;
 }

@@ -55,6 +55,8 @@ class Session {
   // headless default; a windowed game with neither runs until the player quits.
   static constexpr double kHeadlessSeconds = 10.0;
   void ChooseRunLength();
+  // A watched ride's frames before its watched part, a batch of them run unseen.
+  void RunUnseenReplayFrames();
   double runSeconds_ = kHeadlessSeconds;
   int exitCode_ = 0;
   bool quitRequested_ = false;

@@ -21,6 +21,7 @@ void InstallSubsystems(Session& session) {
   InstallCustomisation(session);
   InstallTrailer(session);
   InstallFlow(session);
+  InstallRecords(session);  // after the interface: it wraps the script verbs
 }
 
 }  // namespace rs

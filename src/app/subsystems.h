@@ -23,5 +23,6 @@ void InstallPhone(Session& session);
 void InstallCustomisation(Session& session);
 void InstallTrailer(Session& session);
 void InstallFlow(Session& session);
+void InstallRecords(Session& session);
 
 }  // namespace rs

@@ -45,6 +45,9 @@ class FrameLoop {
   void Frame(float realSeconds);
   // Fixed steps run in the last frame (0 at time scale 0).
   int lastFixedSteps() const { return lastFixedSteps_; }
+  // Scaled time waiting for the next fixed step (a replay starts where its ride started).
+  double accumulator() const { return accumulator_; }
+  void SetAccumulator(double seconds) { accumulator_ = seconds; }
 
  private:
   RoutineScheduler scheduler_;

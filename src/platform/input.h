@@ -6,6 +6,7 @@
 // test or from a script are queued with the Feed* calls and take effect at the start of the
 // next frame, when BeginFrame runs; during the frame the state below stays fixed.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,30 @@ struct PointerEvent {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;  // Began, Moved or Ended (Canceled counts as Ended)
   Vec2 position{0.0f};
+};
+
+// One event as fed, queued until the next frame's input begins (a kept ride stores these).
+struct InputEvent {
+  enum Kind {
+    Key,
+    TouchEvent,
+    MouseButton,
+    MouseMove,
+    Scroll,
+    Text,
+    PadAxis,
+    PadRightStick,
+    PadCount,
+    ReleaseAll
+  };
+  explicit InputEvent(Kind k = Key) : kind(k) {}
+  Kind kind;
+  std::string name;  // key name or text
+  bool down = false;
+  int id = 0;  // finger id or mouse button
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0.0f};
+  float value = 0.0f;
 };
 
 class Input {
@@ -106,6 +131,9 @@ class Input {
 
   // Applies the queued events: the start of a frame's input.
   static void BeginFrame();
+  // Sees (and may change) each frame's queued events just before they apply: a ride's
+  // recorder keeps them, a replay puts its kept events in their place. None by default.
+  static void SetFrameFilter(std::function<void(std::vector<InputEvent>& events)> filter);
   // Forgets everything (between tests and scenes of a test).
   static void Reset();
 };

@@ -6,6 +6,7 @@
 #include "platform/scenes.h"
 #include "world/game_scene.h"
 #include "world/prefabs/ads/reward_table.h"
+#include "world/prefabs/records/records_prefab.h"
 #include "world/town/town.h"
 
 namespace rs {
@@ -32,6 +33,7 @@ void BuildGame(Scene& scene) {
   AddWorkshop(scene);
   AddGameMenus(scene);
   AddTraffic(scene);
+  AddWheelieRecords(scene);
 }
 
 }  // namespace

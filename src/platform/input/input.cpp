@@ -11,30 +11,10 @@ namespace rs {
 
 namespace {
 
-struct Queued {
-  enum Kind {
-    Key,
-    TouchEvent,
-    MouseButton,
-    MouseMove,
-    Scroll,
-    Text,
-    PadAxis,
-    PadRightStick,
-    PadCount,
-    ReleaseAll
-  };
-  explicit Queued(Kind k) : kind(k) {}
-  Kind kind;
-  std::string name;  // key name or text
-  bool down = false;
-  int id = 0;  // finger id or mouse button
-  TouchPhase phase = TouchPhase::Began;
-  Vec2 position{0.0f};
-  float value = 0.0f;
-};
+using Queued = InputEvent;
 
 struct State {
+  std::function<void(std::vector<InputEvent>&)> filter;
   std::vector<Queued> queue;
   std::vector<Queued> applying;  // the queue being applied; the two swap, keeping their room
   std::vector<Touch> touches;
@@ -385,13 +365,21 @@ void Input::BeginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0.0f);
   }
+  if (s.filter) s.filter(s.queue);
   s.applying.clear();
   s.applying.swap(s.queue);
   for (const Queued& q : s.applying) Apply(q);
 }
 
+void Input::SetFrameFilter(std::function<void(std::vector<InputEvent>&)> filter) {
+  S().filter = std::move(filter);
+}
+
 void Input::Reset() {
-  S() = State{};
+  State& s = S();
+  auto filter = std::move(s.filter);
+  s = State{};
+  s.filter = std::move(filter);  // the filter belongs to whoever set it, not to the frame
 }
 
 StickShape& StickShape::pad() {

@@ -15,6 +15,7 @@
 #include "world/prefabs/flow/settings_panel.h"
 #include "world/prefabs/flow/ui_bool_relay.h"
 #include "world/prefabs/menu/menu_style.h"
+#include "world/prefabs/records/records_prefab.h"
 
 namespace rs {
 
@@ -88,6 +89,7 @@ UiAnimator* PauseMenu(GameObject* root, GameManager& game) {
   Button* toMenu = BigButton(card->gameObject(), "menuButton", "Menu principal", kRed, kCentre,
                              {0.0f, -220.0f}, {600.0f, 130.0f});
   Listen(toMenu, &GameManager::ToMainMenu);
+  AddPauseRecords(card->gameObject());
 
   // The settings open over the card; their own back button closes them again.
   GameObject* settingsPanel = Layer(pause, "settingsLayer");

@@ -1,0 +1,53 @@
+#pragma once
+// ReplayViewer: what a player sees while a kept ride is watched. A strip naming the ride with
+// its time, and two buttons (the camera, leave) drawn over the ride; the player's own touches
+// never reach the ride, so the viewer reads them itself. The view is the viewer's own: an
+// orbit close around the rider or a drone high above, turned by dragging, placed after the
+// ride's camera and handed back to it once the frame is drawn, so the ride goes on exactly
+// as kept.
+
+#include <string>
+
+#include "core/math.h"
+#include "platform/scene.h"
+
+namespace rs {
+
+class RectTransform;
+class Text;
+
+class ReplayViewer : public Component {
+ public:
+  enum class View { Orbit, Drone };
+  static constexpr float kOrbitDistance = 5.5f, kOrbitRise = 16.0f;   // m, degrees
+  static constexpr float kDroneDistance = 20.0f, kDroneRise = 48.0f;  // m, degrees
+  static constexpr float kDroneCircle = 6.0f;  // degrees per second of real time
+  static constexpr float kDragTurn = 0.25f;    // degrees per pixel
+
+  // Scene data.
+  Ref<Text> title, clock, cameraLabel;
+  Ref<RectTransform> cameraButton, leaveButton;
+
+  // Run-time state.
+  View view = View::Orbit;
+  float yaw = 0.0f;  // degrees around the rider, from behind
+
+  void LateUpdate() override;
+  // Puts the ride's camera back where the ride had it (after the frame is drawn).
+  static void GiveBackCamera();
+
+ private:
+  void ReadPlayer();
+  void Place();
+  bool dragging_ = false;
+  int finger_ = -1;
+  Vec2 pressedAt_{0.0f}, last_{0.0f};
+  float smoothedHeading_ = 0.0f;
+  bool headingSet_ = false;
+  std::string shownClock_;
+};
+
+// Builds the viewer over a scene being watched.
+void AddReplayViewer(Scene& scene, const std::string& rideTitle);
+
+}  // namespace rs
