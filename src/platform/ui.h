@@ -8,7 +8,9 @@
 // Where things are:
 //   ui/rect.h          Canvas, RectTransform, UiGroup, RectMask, UiEvent,
 //                      RectangleContainsScreenPoint
-//   ui/graphics.h      Graphic, Image, RawImage, Text
+//   ui/graphics.h      Graphic, Image (with rounded vector shapes), RawImage, Text
+//   ui/shapes.h        soft-edged vector shapes: polygons, lines, rounded rects, arcs
+//   ui/icons.h         Icon and the icons drawn by code
 //   ui/rich_text.h     UTF-8 and <color=#RRGGBB> parsing
 //   ui/pointer.h       PointerData, PointerEvents (listeners from code), Selectable
 //   ui/controls.h      Button, Toggle, ToggleGroup, Slider, InputField, VerticalLayoutGroup
@@ -23,6 +25,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/factory.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect.h"

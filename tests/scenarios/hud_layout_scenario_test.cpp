@@ -1,7 +1,9 @@
 // The play scene's controls on screens of other shapes than the one they were laid out for:
 // at each size and in each state a player meets (riding in either layout, on foot, driving,
 // with the trick panel in or out and every button a moment may bring), no two controls the
-// player sees overlap, and each lies wholly on the screen or, slid away, wholly off it.
+// player sees overlap, and each lies wholly on the screen or, slid away, wholly off it; on
+// the screen, each keeps clear of the edges where a phone's corners round off and its notch
+// sits (the ad banner alone docks against the top).
 
 #include <gtest/gtest.h>
 
@@ -23,8 +25,11 @@ struct ScreenSize {
 };
 
 // What the player sees and touches: every control, and the panels and readouts beside them.
-const char* const kSeenByName[] = {"Minimap", "adBanner", "speedoMeter", "angleWheelie",
-                                   "buttonsManobras"};
+const char* const kSeenByName[] = {"Minimap",      "adBanner",        "speedoMeter",
+                                   "angleWheelie", "buttonsManobras", "moneyReadout"};
+// The least room, in canvas units, between a control and the screen's sides, and its top
+// and bottom.
+constexpr float kSideRoom = 40.0f, kEndRoom = 12.0f;
 
 struct Seen {
   std::string name;
@@ -77,6 +82,7 @@ class HudLayoutScenario : public GameSessionTest, public ::testing::WithParamInt
     const Vec2 screen(float(GetParam().width), float(GetParam().height));
     const std::vector<Seen> seen = Visible();
     ASSERT_GT(seen.size(), 8u) << state;
+    const float scale = MobileController::instance->GetComponent<Canvas>()->scaleFactor();
     const std::string where = state + " at " + std::to_string(GetParam().width) + "x" +
                               std::to_string(GetParam().height) + ": ";
     for (const Seen& s : seen) {
@@ -86,6 +92,11 @@ class HudLayoutScenario : public GameSessionTest, public ::testing::WithParamInt
       const bool away = r.x + r.w <= 0.5f || r.y + r.h <= 0.5f || r.x >= screen.x - 0.5f ||
                         r.y >= screen.y - 0.5f;
       EXPECT_TRUE(inside || away) << where << s.name << " is cut by the screen's edge";
+      if (!inside || s.name == "adBanner") continue;
+      const float side = kSideRoom * scale, end = kEndRoom * scale;
+      EXPECT_TRUE(r.x >= side - 0.5f && r.x + r.w <= screen.x - side + 0.5f && r.y >= end - 0.5f &&
+                  r.y + r.h <= screen.y - end + 0.5f)
+          << where << s.name << " is too close to the screen's edge";
     }
     for (size_t i = 0; i < seen.size(); ++i)
       for (size_t j = i + 1; j < seen.size(); ++j) {
@@ -140,7 +151,8 @@ TEST_P(HudLayoutScenario, ControlsNeitherOverlapNorLeaveTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutScenario,
                          ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720},
-                                           ScreenSize{1200, 400}, ScreenSize{2400, 1080}),
+                                           ScreenSize{1200, 400}, ScreenSize{2400, 1080},
+                                           ScreenSize{1440, 648}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);

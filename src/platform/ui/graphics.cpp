@@ -5,6 +5,7 @@
 
 #include "platform/ui/mesh.h"
 #include "platform/ui/rich_text.h"
+#include "platform/ui/shapes.h"
 
 namespace rs {
 
@@ -23,6 +24,10 @@ void Image::Fill(UiMesh& mesh, float alpha) const {
   if (!rt) return;
   const UiRect r = rt->screenRect();
   const Vec4 c = DrawColor(alpha);
+  if (isShape()) {
+    FillShape(mesh, alpha);
+    return;
+  }
   const float f = std::clamp(fillAmount, 0.0f, 1.0f);
   switch (fillMethod) {
     case FillMethod::None:
@@ -66,6 +71,36 @@ void Image::Fill(UiMesh& mesh, float alpha) const {
       mesh.Fan(pts, uvs, c, sprite);
       return;
     }
+  }
+}
+
+void Image::FillShape(UiMesh& mesh, float alpha) const {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const UiRect r = rt->screenRect();
+  const Vec4 c = DrawColor(alpha);
+  if (c.a <= 0.0f) return;
+  const float k = rt->pixelScale().y;
+  const float radius = cornerRadius * k;
+  // The parts beside the fill keep their own colour but fade as the fill does.
+  const float fade = std::clamp(c.a / std::max(color.a, 1e-6f), 0.0f, 1.0f);
+  if (shadowColor.a > 0.0f && shadowSoftness > 0.0f) {
+    const float s = shadowSoftness * k;
+    Vec4 sc = shadowColor;
+    sc.a *= fade;
+    const UiRect under{r.x - s * 0.25f, r.y + shadowDrop * k - s * 0.25f, r.w + s * 0.5f,
+                       r.h + s * 0.5f};
+    shape::FillRoundedRect(mesh, under, radius + s * 0.25f, sc, sc, s);
+  }
+  const Vec4 light(glm::min(Vec3(c) * (1.0f + sheen) + Vec3(sheen * 0.08f), Vec3(1.0f)), c.a);
+  const Vec4 dark(Vec3(c) * (1.0f - sheen), c.a);
+  shape::FillRoundedRect(mesh, r, radius, light, dark);
+  if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+    const float w = outlineWidth * k;
+    Vec4 oc = outlineColor * tint;
+    oc.a *= fade;
+    const UiRect in{r.x + w * 0.5f, r.y + w * 0.5f, r.w - w, r.h - w};
+    shape::StrokeRoundedRect(mesh, in, std::max(radius - w * 0.5f, 0.0f), w, oc);
   }
 }
 

@@ -36,7 +36,27 @@ class Image : public Graphic {
   float fillAmount = 1.0f;   // 0..1 of the rectangle (or the circle) shown
   bool fillFromEnd = false;  // fill from the right or the top instead
 
+  // A plain image (no sprite, no fill) drawn as a vector shape: corners rounded by this
+  // radius in canvas units (half the shorter side or more: a pill, or a circle of a square).
+  float cornerRadius = 0.0f;
+  // The shape's top is this much lighter and its bottom this much darker (0..1).
+  float sheen = 0.0f;
+  // An outline inside the shape's edge, canvas units wide.
+  float outlineWidth = 0.0f;
+  Vec4 outlineColor{1.0f, 1.0f, 1.0f, 0.0f};
+  // A soft shadow under the shape: how far it spreads and how far down it falls.
+  float shadowSoftness = 0.0f;
+  float shadowDrop = 0.0f;
+  Vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+  // The outline and the shadow fade with the colour's own alpha (a faded control fades
+  // whole).
+  bool isShape() const { return cornerRadius > 0.0f && !sprite && fillMethod == FillMethod::None; }
+
   void Fill(UiMesh& mesh, float alpha) const override;
+
+ protected:
+  // The shape's own drawing, for images drawn by code that build on it.
+  void FillShape(UiMesh& mesh, float alpha) const;
 };
 
 class RawImage : public Graphic {
@@ -59,6 +79,10 @@ class Text : public Graphic {
   // A drop shadow under the glyphs for text over the 3D view; alpha 0 (the default) is none.
   Vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
   Vec2 shadowOffset{2.0f, -2.0f};  // canvas units, y up
+  // A halo around the glyphs, canvas units wide, so light text reads over a bright sky;
+  // alpha 0 (the default) is none.
+  Vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 2.0f;
 
   Text() { raycastTarget = false; }
   // The text without colour tags.

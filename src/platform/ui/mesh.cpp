@@ -77,6 +77,19 @@ void UiMesh::Triangles(const std::vector<Vec2>& p, const std::vector<Vec4>& c,
   batch.indexCount += uint32_t(idx.size());
 }
 
+uint32_t UiMesh::Vertex(Vec2 p, Vec4 c) {
+  list_.vertices.push_back(
+      {p.x, p.y, solidUv_.x, solidUv_.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+  return uint32_t(list_.vertices.size() - 1);
+}
+
+void UiMesh::Triangle(uint32_t a, uint32_t b, uint32_t c) {
+  list_.indices.push_back(a);
+  list_.indices.push_back(b);
+  list_.indices.push_back(c);
+  list_.batches.back().indexCount += 3;
+}
+
 void UiMesh::SetClip(const UiRect& clip) {
   clipX_ = int(std::floor(clip.x));
   clipY_ = int(std::floor(clip.y));

@@ -29,6 +29,12 @@ class UiMesh {
   // Clip rectangle (screen pixels) for what follows; w == 0 clears it.
   void SetClip(const UiRect& clip);
 
+  // Untextured vertices with a colour each, for shapes built point by point (see shapes.h):
+  // BeginSolid once, then vertices and triangles by the index Vertex returned.
+  void BeginSolid() { BatchFor(solid_); }
+  uint32_t Vertex(Vec2 p, Vec4 color);
+  void Triangle(uint32_t a, uint32_t b, uint32_t c);
+
  private:
   UiBatch& BatchFor(const UiTexture* texture);
   UiDrawList& list_;

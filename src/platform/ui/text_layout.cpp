@@ -135,13 +135,33 @@ void Text::Fill(UiMesh& mesh, float alpha) const {
   const TextLayout layout = LayoutText(*this, rt->screenRect(), rt->pixelScale().y);
   const Vec4 base = DrawColor(alpha);
   const UiTexture* atlas = &UiFont::Get().atlas();
+  const Vec2 k = rt->pixelScale();
   if (shadowColor.a > 0.0f) {
-    const Vec2 k = rt->pixelScale();
     const Vec2 d(shadowOffset.x * k.x, -shadowOffset.y * k.y);  // screen y grows downwards
     Vec4 sc = shadowColor;
     sc.a *= base.a;
     for (const PlacedGlyph& g : layout.glyphs)
       mesh.Quad({g.screen.x + d.x, g.screen.y + d.y, g.screen.w, g.screen.h}, g.uv, sc, atlas);
+  }
+  if (outlineColor.a > 0.0f && outlineWidth > 0.0f) {
+    // Eight copies around the glyph, each faint, add up to a soft edge that is darkest
+    // next to the strokes.
+    constexpr float kDiagonal = 0.7071f;
+    const Vec2 around[8] = {{1, 0},
+                            {-1, 0},
+                            {0, 1},
+                            {0, -1},
+                            {kDiagonal, kDiagonal},
+                            {-kDiagonal, kDiagonal},
+                            {kDiagonal, -kDiagonal},
+                            {-kDiagonal, -kDiagonal}};
+    Vec4 oc = outlineColor;
+    oc.a *= base.a * 0.5f;
+    for (const Vec2& a : around) {
+      const Vec2 d = a * outlineWidth * k;
+      for (const PlacedGlyph& g : layout.glyphs)
+        mesh.Quad({g.screen.x + d.x, g.screen.y + d.y, g.screen.w, g.screen.h}, g.uv, oc, atlas);
+    }
   }
   for (const PlacedGlyph& g : layout.glyphs) {
     Vec4 c = base;

@@ -14,6 +14,7 @@
 #include "world/prefabs/flow/loading_panel.h"
 #include "world/prefabs/flow/settings_panel.h"
 #include "world/prefabs/flow/ui_bool_relay.h"
+#include "world/prefabs/hud/hud_buttons.h"
 #include "world/prefabs/menu/menu_style.h"
 #include "world/prefabs/records/records_prefab.h"
 
@@ -225,7 +226,7 @@ void AddGameMenus(Scene& scene) {
     if (Text* label = config->GetComponentInChildren<Text>(true)) label->text = "";
     Button* pause = ui::CreateButton(config, "pauseButton", "Pausa");
     pause->GetComponent<RectTransform>()->Stretch();
-    pause->GetComponent<Image>()->color = Vec4(0.0f);
+    hud::StyleButton(pause, IconKind::Pause);
     Listen(pause, &GameManager::ToggleMenuPause);
     config->SetActive(true);
   }

@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "world/game_scene.h"
+#include "world/prefabs/hud/hud_buttons.h"
 #include "world/prefabs/phone/phone_lists.h"
 #include "world/town/town.h"
 
@@ -237,10 +238,10 @@ void AddPhone(Scene& scene) {
       Label(bar->gameObject(), "Hora", "00:00", 28.0f, {0.0f, -kStatusBarH / 2}, {200.0f, 40.0f});
   Notification(*phone, screen);
 
-  Button* toggle = ui::CreateButton(root, "phoneButton", "Celular", {190.0f, 110.0f});
-  toggle->GetComponent<Image>()->color = {0.12f, 0.14f, 0.18f, 0.75f};
-  toggle->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-330.0f, 75.0f}, {190.0f, 110.0f},
+  Button* toggle = ui::CreateButton(root, "phoneButton", "Celular", {240.0f, 100.0f});
+  toggle->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-330.0f, 75.0f}, {240.0f, 100.0f},
                                                Vec2(0.5f));
+  hud::StyleButton(toggle, IconKind::Phone);
   toggle->onClick.AddListener([phone] { phone->ToggleCellPhone(); });
 
   DeliveryMarkers(*phone, scene);
