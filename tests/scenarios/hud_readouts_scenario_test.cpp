@@ -136,5 +136,28 @@ TEST_F(HudReadoutsScenario, TheDialShowsTheSpeedLabelsFigureAndGearAndNothingOnF
   EXPECT_FALSE(Shown("gearText").gameObject()->activeInHierarchy());
 }
 
+// The readout writes its figures without allocating by learning the locale's marks; in every
+// locale, those it can follow and those it leaves to the money format, it writes what the
+// money format writes.
+TEST(HudReadoutsMoneyText, WritesWhatTheMoneyFormatWritesInEveryLocale) {
+  const std::string before = MoneyLocaleTag();
+  for (const char* tag : {"pt-BR", "en-US", "fr-FR", "de-CH", "es-ES", "en-IN"}) {
+    SetMoneyLocale(tag);
+    hud::MoneyText text;
+    text.Learn();
+    const std::string t = tag;
+    if (t == "pt-BR" || t == "en-US") {
+      EXPECT_TRUE(text.writesItself()) << tag;
+    }
+    for (int64_t v : {int64_t(0), int64_t(5), int64_t(999), int64_t(1000), int64_t(12345),
+                      int64_t(1500000), int64_t(2147483647)}) {
+      std::string out = "old text";
+      text.Write(v, out, "R$ ");
+      EXPECT_EQ(out, "R$ " + FormatMoney(v)) << tag << " " << v;
+    }
+  }
+  SetMoneyLocale(before);
+}
+
 }  // namespace
 }  // namespace rs

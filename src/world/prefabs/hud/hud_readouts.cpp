@@ -26,7 +26,61 @@ void SetText(Text* t, std::string_view s) {
   if (t && t->text != s) t->text.assign(s.data(), s.size());
 }
 
+// Digits with the locale's group and decimal marks, as learnt from FormatMoney; false when
+// the figure does not fit.
+bool WriteGrouped(int64_t v, std::string_view group, std::string_view decimal, char* out,
+                  size_t room, size_t& length) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + v % 10);
+    v /= 10;
+  } while (v > 0 && n < 24);
+  length = 0;
+  auto put = [&](std::string_view part) {
+    if (length + part.size() > room) return false;
+    for (char c : part) out[length++] = c;
+    return true;
+  };
+  for (int i = n - 1; i >= 0; --i) {
+    if (!put(std::string_view(&digits[i], 1))) return false;
+    if (i > 0 && i % 3 == 0 && !put(group)) return false;
+  }
+  return put(decimal) && put("00");
+}
+
 }  // namespace
+
+void MoneyText::Learn() {
+  // "0.00" and "1,234,567.00" in en-US; the marks are what stands between the digits.
+  const std::string zero = FormatMoney(0), million = FormatMoney(1234567);
+  usable_ = zero.size() >= 4 && zero.front() == '0' && zero.compare(zero.size() - 2, 2, "00") == 0;
+  if (usable_) decimal_ = zero.substr(1, zero.size() - 3);
+  const size_t second = million.find("234");
+  usable_ = usable_ && second != std::string::npos && second >= 1 && million[0] == '1';
+  if (usable_) group_ = million.substr(1, second - 1);
+  // Only where the marks are all there is to the format (three-digit groups from the first
+  // thousand on): checked against the real thing.
+  for (int64_t v : {int64_t(0), int64_t(7), int64_t(1234), int64_t(98765), int64_t(2147483647)}) {
+    if (!usable_) break;
+    std::string mine;
+    Write(v, mine, "");
+    usable_ = mine == FormatMoney(v);
+  }
+}
+
+void MoneyText::Write(int64_t reais, std::string& out, std::string_view prefix) const {
+  char buffer[64];
+  size_t length = 0;
+  if (!usable_ || reais < 0 ||
+      !WriteGrouped(reais, group_, decimal_, buffer, sizeof buffer, length)) {
+    out.assign(prefix.data(), prefix.size());
+    out += FormatMoney(reais);
+    return;
+  }
+  out.assign(prefix.data(), prefix.size());
+  out.append(buffer, length);
+}
 
 void SpeedDial::Update() {
   const std::string_view label = source ? std::string_view(source->text) : std::string_view();
@@ -85,6 +139,10 @@ void SpeedDial::Fill(UiMesh& mesh, float alpha) const {
 }
 
 void MoneyReadout::Start() {
+  format_.Learn();
+  // Room for the longest sum, so that counting never grows the strings.
+  if (text) text->text.reserve(48);
+  if (gain) gain->text.reserve(48);
   target_ = from_ = KeyValueStore::Get().GetInt("Money", 0);
   Show(target_);
   if (gain) gain->gameObject()->SetActive(false);
@@ -101,7 +159,7 @@ void MoneyReadout::Update() {
       target_ = money;
       counting_ = 0.0f;
       if (gain && added > 0) {
-        gain->text = "+R$ " + FormatMoney(added);
+        format_.Write(added, gain->text, "+R$ ");
         gainAge_ = 0.0f;
         gain->gameObject()->SetActive(true);
       }
@@ -138,7 +196,7 @@ void MoneyReadout::Update() {
 void MoneyReadout::Show(int64_t reais) {
   if (reais == shown_ && text && !text->text.empty()) return;
   shown_ = reais;
-  if (text) text->text = "R$ " + FormatMoney(reais);
+  if (text) format_.Write(reais, text->text, "R$ ");
 }
 
 UiGroup* TouchControlsGroup(Scene& scene) {

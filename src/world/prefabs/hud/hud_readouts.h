@@ -3,6 +3,8 @@
 // badge, and the balance, which counts up to the new sum when something pays.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/ui/graphics.h"
 
@@ -27,6 +29,21 @@ class SpeedDial : public Image {
   bool shown_ = false;
 };
 
+// Writes money as FormatMoney does ("1.234,00") but without allocating once the string has
+// room, from the locale's marks learnt from FormatMoney itself; a locale whose format is more
+// than its marks (checked on samples) is written by FormatMoney.
+class MoneyText {
+ public:
+  void Learn();
+  void Write(int64_t reais, std::string& out, std::string_view prefix) const;
+  // Whether it writes by itself (true) or leaves this locale to FormatMoney.
+  bool writesItself() const { return usable_; }
+
+ private:
+  bool usable_ = false;
+  std::string group_, decimal_;
+};
+
 // Shows the stored balance as "R$ 1.234,00". When it rises (a wheelie lands, a delivery or a
 // bet pays) the figure counts up to the new sum in countSeconds while the gain shows above
 // it for a moment; when it falls (a stake, a purchase) it shows the new sum at once. It only
@@ -45,6 +62,7 @@ class MoneyReadout : public Component {
 
  private:
   void Show(int64_t reais);
+  MoneyText format_;
   int64_t shown_ = 0, from_ = 0, target_ = 0;
   float counting_ = -1.0f;  // seconds into the count, -1 while still
   float gainAge_ = -1.0f;   // seconds the gain has shown, -1 while hidden
