@@ -23,9 +23,9 @@ UiGroup* TouchControlsGroup(Scene& scene);
 // when the scene has no HUD.
 RectTransform* BannerSlot(Scene& scene);
 
-// Builds the dial over the speed label (see SpeedDial) and the balance readout placed by its
-// centre; both live in hud_readouts.cpp.
-void BuildSpeedDial(Text& speedLabel);
+// Builds the speed label named speedoMeter with its dial (see SpeedDial), and the balance
+// readout, each placed by its centre; both live in hud_readouts.cpp.
+Text* BuildSpeedReadout(GameObject* parent, Vec2 anchor, Vec2 centre, float diameter);
 void BuildMoneyReadout(GameObject* parent, Vec2 anchor, Vec2 centre);
 
 }  // namespace hud

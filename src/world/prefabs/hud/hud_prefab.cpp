@@ -242,11 +242,7 @@ void AddControlsAndHud(Scene& scene) {
 
   // The readouts, over the controls and outside their fade: the speed dial between the
   // thumbs with the balance beside it, the wheelie's angle and money under the top row.
-  c->speedoMeter =
-      Readout(root, "speedoMeter", hud::kReadout, kBottom, {-60.0f, 160.0f}, Vec2(240.0f));
-  // The label keeps the game's text; the dial over it shows it.
-  c->speedoMeter->color.a = 0.0f;
-  hud::BuildSpeedDial(*c->speedoMeter);
+  c->speedoMeter = hud::BuildSpeedReadout(root, kBottom, {-60.0f, 160.0f}, 240.0f);
   hud::BuildMoneyReadout(root, kBottom, {200.0f, 105.0f});
   c->angleWheelie =
       Readout(root, "angleWheelie", hud::kReadout, kTop, {0.0f, -295.0f}, {1000.0f, 70.0f});

@@ -209,8 +209,13 @@ RectTransform* BannerSlot(Scene& scene) {
   return o ? o->GetComponent<RectTransform>() : nullptr;
 }
 
-void BuildSpeedDial(Text& speedLabel) {
-  GameObject* o = speedLabel.gameObject()->AddChild("speedDial");
+Text* BuildSpeedReadout(GameObject* parent, Vec2 anchor, Vec2 centre, float diameter) {
+  GameObject* node = parent->AddChild("speedoMeter");
+  node->AddComponent<RectTransform>()->Place(anchor, centre, Vec2(diameter), Vec2(0.5f));
+  Text& speedLabel = *node->AddComponent<SpeedLabel>();
+  speedLabel.color = kInk;
+  speedLabel.wrap = false;
+  GameObject* o = node->AddChild("speedDial");
   o->AddComponent<RectTransform>()->Stretch();
   auto* dial = o->AddComponent<SpeedDial>();
   dial->source = &speedLabel;
@@ -242,6 +247,7 @@ void BuildSpeedDial(Text& speedLabel) {
   dial->gear = gear;
   dial->badge = badge->gameObject();
   badge->gameObject()->SetActive(false);
+  return &speedLabel;
 }
 
 void BuildMoneyReadout(GameObject* parent, Vec2 anchor, Vec2 centre) {

@@ -10,9 +10,15 @@
 
 namespace rs::hud {
 
-// Draws the speed label (the controls' speedoMeter, which keeps the text the game writes,
-// "23 (3)") as a dial: a face, an arc that fills with the speed, the digits and the gear in
-// a badge. With no text (on foot) it draws nothing.
+// The speed label (the controls' speedoMeter): it keeps the text the game writes, "23 (3)",
+// and its colour, but draws no glyphs; the dial over it shows the text.
+class SpeedLabel : public Text {
+ public:
+  void Fill(UiMesh&, float) const override {}
+};
+
+// Draws the speed label's text as a dial: a face, an arc that fills with the speed, the digits and
+// the gear in a badge. With no text (on foot) it draws nothing.
 class SpeedDial : public Image {
  public:
   Ref<Text> source;  // the speed label
