@@ -35,6 +35,7 @@ const std::map<std::string, std::vector<Arg>> kVerbs = {
     {"tap-label", {Arg::Text}},
     {"joystick", {Arg::Axis, Arg::Axis}},
     {"drone-joystick", {Arg::Axis, Arg::Axis}},
+    {"pad-stick", {Arg::Axis, Arg::Axis}},
     {"key", {Arg::Name, Arg::KeyState}},
     {"touch", {Arg::Finger, Arg::Phase, Arg::Pixel, Arg::Pixel}},
     {"type", {Arg::Name, Arg::Text}},
@@ -207,6 +208,8 @@ std::string ScriptPlayer::Run(const ScriptAction& a) {
     return h.droneJoystick ? h.droneJoystick(float(n[0]), float(n[1]))
                            : missing("the drone camera");
   if (a.verb == "key") return h.key ? h.key(v[0], v[1] == "down") : missing("keyboard input");
+  if (a.verb == "pad-stick")
+    return h.padStick ? h.padStick(float(n[0]), float(n[1])) : missing("game pad input");
   if (a.verb == "touch")
     return h.touch ? h.touch(int(n[0]), v[1], float(n[1]), float(n[2])) : missing("touch input");
   if (a.verb == "type") return h.type ? h.type(v[0], v[1]) : missing("the interface");

@@ -20,6 +20,8 @@ struct ScriptHandlers {
   std::function<std::string(float x, float y)> joystick;
   std::function<std::string(float x, float y)> droneJoystick;
   std::function<std::string(const std::string& key, bool down)> key;
+  // pad-stick: the game pad's left stick, -1..1 each way (y up), after its dead zone.
+  std::function<std::string(float x, float y)> padStick;
   // touch: phase is "began", "moved" or "ended"; x, y in screen pixels.
   std::function<std::string(int id, const std::string& phase, float x, float y)> touch;
   std::function<std::string(const std::string& name, const std::string& text)> type;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/script.h"
 #include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
 #include "character/vehicle_controller.h"
@@ -156,6 +157,18 @@ TEST_F(PadOnFootScenario, ThePadAloneBoardsAndLeavesAndThePadStickWalks) {
   Run(1.0f);
   EXPECT_GT(glm::distance(rider.transform()->position(), start), 1.0f);
   PadStick(0.0f, 0.0f);
+}
+
+// Scripts hold the pad's stick through their own verb, and its buttons as keys.
+TEST_F(PadScenario, AScriptHoldsThePadsStickAndButtons) {
+  const Script script = ParseScript("0 pad-stick 0 -0.8\n0 key padrt down\n");
+  ASSERT_TRUE(script.error.empty()) << script.error;
+  ScriptPlayer player(script);
+  ASSERT_TRUE(player.RunDue(0.0)) << player.error();
+  Run(0.1f);
+  EXPECT_TRUE(Bike().inputs.wheelieInput);
+  EXPECT_TRUE(Controls().forward->isPressed);
+  EXPECT_FALSE(ParseScript("0 pad-stick 0 -2\n").error.empty()) << "axes run -1 to 1";
 }
 
 TEST_F(PadScenario, PadAndTouchHoldTogetherAndNeitherLetsGoForTheOther) {

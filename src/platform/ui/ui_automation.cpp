@@ -168,6 +168,12 @@ void InstallUiScriptHandlers() {
     return {};
   };
 
+  h.padStick = [](float x, float y) -> std::string {
+    Input::FeedPadAxis(false, x);
+    Input::FeedPadAxis(true, y);
+    return {};
+  };
+
   h.touch = [](int id, const std::string& phase, float x, float y) -> std::string {
     TouchPhase p;
     if (phase == "began")
