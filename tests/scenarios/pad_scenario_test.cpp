@@ -159,6 +159,19 @@ TEST_F(PadOnFootScenario, ThePadAloneBoardsAndLeavesAndThePadStickWalks) {
   PadStick(0.0f, 0.0f);
 }
 
+TEST_F(PadScenario, StartPausesAndResumesAndSelectTakesOutThePhone) {
+  PadTap(SDL_CONTROLLER_BUTTON_START);
+  Run(0.3f);
+  EXPECT_EQ(Dump()["timeScale"].get<float>(), 0.0f);
+  PadTap(SDL_CONTROLLER_BUTTON_START);
+  Run(0.3f);
+  EXPECT_EQ(Dump()["timeScale"].get<float>(), 1.0f);
+  ASSERT_FALSE(Dump()["phone"]["inCell"].get<bool>());
+  PadTap(SDL_CONTROLLER_BUTTON_BACK);
+  Run(0.3f);
+  EXPECT_TRUE(Dump()["phone"]["inCell"].get<bool>());
+}
+
 // Scripts hold the pad's stick through their own verb, and its buttons as keys.
 TEST_F(PadScenario, AScriptHoldsThePadsStickAndButtons) {
   const Script script = ParseScript("0 pad-stick 0 -0.8\n0 key padrt down\n");
