@@ -134,6 +134,13 @@ TEST_F(PadScenario, ThePadAloneRidesSteersAndLiftsAWheelie) {
   EXPECT_FALSE(bike.inputs.wheelieInput);
   EXPECT_FALSE(Controls().forward->isPressed);
 
+  // The right stick turns the view as a drag to the right does.
+  const float yaw = BikeCamera::instance->smoothTouchRotation.y;
+  PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
+  Run(0.5f);
+  PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+  EXPECT_GT(BikeCamera::instance->smoothTouchRotation.y, yaw + 20.0f);
+
   // LT brakes (and, stopped, reverses) as the brake button does.
   PadTrigger(false, true);
   Run(0.1f);
