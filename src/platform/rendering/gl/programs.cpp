@@ -171,8 +171,10 @@ bool Programs::Build(bool gles, std::string& error) {
       !ui.Build(header, kUiVertex, kUiFragment, error) ||
       !bright.Build(header, kFullscreenVertex, kBrightFragment, error) ||
       !blur.Build(header, kFullscreenVertex, kBlurFragment, error) ||
-      !ao.Build(header, kFullscreenVertex, kAoFragment, error) ||
-      !composite.Build(header, kFullscreenVertex, kCompositeFragment, error) ||
+      !ao.Build(header, kFullscreenVertex, (std::string(kSceneDepth) + kAoFragment).c_str(),
+                error) ||
+      !composite.Build(header, kFullscreenVertex,
+                       (std::string(kSceneDepth) + kCompositeFragment).c_str(), error) ||
       !sky.Build(header, kFullscreenVertex, kSkyFragment, error))
     return false;
   lit.Locate();

@@ -330,21 +330,26 @@ void main() {
 }
 )";
 
-// Ambient occlusion from the depth buffer, at half the scene's size: how open each point is
-// (1 fully), for the composite to darken by.
-const char* const kAoFragment = R"(
-in vec2 vUv;
+// What the passes that read the scene's depth share: the depth texture, the camera's near and
+// far planes, and the distance in metres at a point of the screen. Put in front of them.
+const char* const kSceneDepth = R"(
 uniform sampler2D uDepth;
-uniform vec2 uTexel;
 uniform vec2 uClip;
-uniform float uAoIntensity;
-uniform float uAoRadius;
-uniform float uProjScale;
-out vec4 fragColor;
 float linearDepth(vec2 uv) {
   float z = texture(uDepth, uv).r * 2.0 - 1.0;
   return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
 }
+)";
+
+// Ambient occlusion from the depth buffer, at half the scene's size: how open each point is
+// (1 fully), for the composite to darken by.
+const char* const kAoFragment = R"(
+in vec2 vUv;
+uniform vec2 uTexel;
+uniform float uAoIntensity;
+uniform float uAoRadius;
+uniform float uProjScale;
+out vec4 fragColor;
 void main() {
   float d = linearDepth(vUv);
   if (d >= uClip.y * 0.99) {
@@ -375,11 +380,9 @@ void main() {
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uColor;
-uniform sampler2D uDepth;
 uniform sampler2D uBloom;
 uniform sampler2D uAoTex;
 uniform vec2 uTexel;
-uniform vec2 uClip;
 uniform int uAo;
 uniform int uDof;
 uniform float uFocus;
@@ -387,10 +390,6 @@ uniform float uDofScale;
 uniform int uBloomOn;
 uniform float uBloomIntensity;
 out vec4 fragColor;
-float linearDepth(vec2 uv) {
-  float z = texture(uDepth, uv).r * 2.0 - 1.0;
-  return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
-}
 void main() {
   vec3 c = texture(uColor, vUv).rgb;
   if (uDof == 1) {

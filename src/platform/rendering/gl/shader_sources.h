@@ -23,6 +23,7 @@ extern const char* const kFullscreenVertex;
 // occlusion, depth of field and bloom.
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
+extern const char* const kSceneDepth;
 extern const char* const kAoFragment;
 extern const char* const kCompositeFragment;
 
