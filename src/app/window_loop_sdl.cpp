@@ -17,6 +17,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/rendering.h"
 #include "platform/rendering/settings.h"
+#include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/ui/rect.h"
 #include "platform/window/display_guard.h"
@@ -112,12 +113,14 @@ int RunWindowed(Session& session) {
 
   CostHistogram renderCosts, outsideDriver, renderOutsideDriver;
   FrameCap cap;
-  // A player's first start picks the graphics options from its first frames; runs driven by
-  // automation (scripts, the demo, screenshots, a quality level) keep what they were given.
+  // A player's first start picks the graphics options from its first frames in the town;
+  // runs driven by automation (scripts, the demo, screenshots, a quality level) keep what
+  // they were given.
   const bool benchmark = !scripted && options.screenshot.empty() &&
                          options.extra.count("quality") == 0 &&
                          !HasStoredGraphicsOptions(KeyValueStore::Get());
   GraphicsBenchmark bench;
+  std::chrono::steady_clock::time_point benchFrom{};
   auto last = std::chrono::steady_clock::now();
   const auto started = last;
   // The frame rate counts from the first frame a second in, past loading and first uploads.
@@ -144,18 +147,23 @@ int RunWindowed(Session& session) {
       ++frames;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (benchmark && !bench.done() &&
-        bench.AddFrame(std::chrono::duration<double>(now - started).count(),
-                       std::chrono::duration<double, std::milli>(now - last).count())) {
-      const GraphicsChoice& c = bench.choice();
-      GraphicsOptions::renderScalePercent = c.renderScalePercent;
-      GraphicsOptions::msaaSamples = c.msaaSamples;
-      GraphicsOptions::frameCap = c.frameCap;
-      StoreGraphicsOptions(KeyValueStore::Get());
-      Log::Info("graphics: this machine plays at " + std::to_string(c.renderScalePercent) +
-                " % scale, " + (c.msaaSamples ? "4x" : "no") + " anti-aliasing, " +
-                (c.frameCap ? std::to_string(c.frameCap) : std::string("unlimited")) +
-                " frames a second at most");
+    if (benchmark && !bench.done() && Scene::Active() && Scene::Active()->name() == "Game") {
+      if (benchFrom == std::chrono::steady_clock::time_point{}) benchFrom = now;
+      if (bench.AddFrame(std::chrono::duration<double>(now - benchFrom).count(),
+                         std::chrono::duration<double, std::milli>(now - last).count())) {
+        const GraphicsChoice& c = bench.choice();
+        GraphicsOptions::renderScalePercent = c.renderScalePercent;
+        GraphicsOptions::msaaSamples = c.msaaSamples;
+        GraphicsOptions::frameCap = c.frameCap;
+        GraphicsOptions::tuningProgress = -1.0f;
+        StoreGraphicsOptions(KeyValueStore::Get());
+        Log::Info("graphics: this machine plays at " + std::to_string(c.renderScalePercent) +
+                  " % scale, " + (c.msaaSamples ? "4x" : "no") + " anti-aliasing, " +
+                  (c.frameCap ? std::to_string(c.frameCap) : std::string("unlimited")) +
+                  " frames a second at most");
+      } else {
+        GraphicsOptions::tuningProgress = float(bench.progress());
+      }
     }
     if (!scripted) dt = std::chrono::duration<float>(now - last).count();
     last = now;

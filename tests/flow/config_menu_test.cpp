@@ -211,6 +211,18 @@ TEST_F(ConfigMenuTest, GraphicsChoicesApplyAndAreStoredAtOnce) {
   EXPECT_TRUE(readout->activeSelf());
   EXPECT_NE(readout->GetComponent<Text>()->text.find("20.0 ms"), std::string::npos)
       << readout->GetComponent<Text>()->text;
+
+  // While a first start measures the machine, the corner says how far it has got.
+  Click("frameTime0");
+  GraphicsOptions::tuningProgress = 0.4f;
+  for (int i = 0; i < 30; ++i) loop.Frame(0.02f);
+  EXPECT_TRUE(readout->activeSelf());
+  EXPECT_NE(readout->GetComponent<Text>()->text.find("Ajustando os gráficos… 40 %"),
+            std::string::npos)
+      << readout->GetComponent<Text>()->text;
+  GraphicsOptions::tuningProgress = -1.0f;
+  loop.Frame(0.02f);
+  EXPECT_FALSE(readout->activeSelf());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ void GraphicsOptions::Reset() {
   msaaSamples = 4;
   frameCap = 60;
   frameTimeReadout = false;
+  tuningProgress = -1.0f;
 }
 
 PostProcessProfile::PostProcessProfile(const PostProcessProfile& other) {

@@ -58,6 +58,8 @@ struct GraphicsOptions {
   static inline int msaaSamples = 4;  // 0 or 1 off, else the samples per pixel (4 at most)
   static inline int frameCap = 60;    // frames per second at most; 0 unlimited
   static inline bool frameTimeReadout = false;
+  // [0, 1] while a first start measures this machine to pick the options above, else -1.
+  static inline float tuningProgress = -1.0f;
   static void Reset();
   // The scene's size in pixels for a screen of this size.
   static int SceneSize(int screen) {

@@ -21,8 +21,9 @@ namespace {
 using namespace flow_style;
 
 // The frame time in a corner: the mean over half a second of real time and its frame rate,
-// rewritten twice a second (so the text changes, and allocates, only then). Runs every frame
-// on real time, paused or not.
+// rewritten twice a second (so the text changes, and allocates, only then); while a first
+// start measures this machine, how far it has got instead. Runs every frame on real time,
+// paused or not.
 class FrameTimeReadout : public Component {
  public:
   Ref<GameObject> label;  // shown while the option is on
@@ -30,15 +31,22 @@ class FrameTimeReadout : public Component {
 
   void Update() override {
     if (!label || !text) return;
-    const bool on = GraphicsOptions::frameTimeReadout;
+    const bool tuning = GraphicsOptions::tuningProgress >= 0.0f;
+    const bool on = GraphicsOptions::frameTimeReadout || tuning;
     if (label->activeSelf() != on) label->SetActive(on);
     if (!on) return;
     seconds_ += Time::unscaledDeltaTime;
     ++frames_;
     if (seconds_ < 0.5) return;
-    const double ms = 1000.0 * seconds_ / frames_;
-    char line[48];
-    std::snprintf(line, sizeof line, "%.1f ms  %.0f q/s", ms, ms > 0.0 ? 1000.0 / ms : 0.0);
+    char line[64];
+    if (tuning) {
+      // A first start measuring this machine says so while it does.
+      std::snprintf(line, sizeof line, "Ajustando os gráficos… %d %%",
+                    int(GraphicsOptions::tuningProgress * 100.0f));
+    } else {
+      const double ms = 1000.0 * seconds_ / frames_;
+      std::snprintf(line, sizeof line, "%.1f ms  %.0f q/s", ms, ms > 0.0 ? 1000.0 / ms : 0.0);
+    }
     text->text = line;
     seconds_ = 0.0;
     frames_ = 0;
