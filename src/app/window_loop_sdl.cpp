@@ -153,12 +153,16 @@ int RunWindowed(Session& session) {
                          std::chrono::duration<double, std::milli>(now - last).count())) {
         const GraphicsChoice& c = bench.choice();
         GraphicsOptions::renderScalePercent = c.renderScalePercent;
-        GraphicsOptions::msaaSamples = c.msaaSamples;
+        GraphicsOptions::antiAliasing = c.antiAliasing;
         GraphicsOptions::frameCap = c.frameCap;
         GraphicsOptions::tuningProgress = -1.0f;
         StoreGraphicsOptions(KeyValueStore::Get());
         Log::Info("graphics: this machine plays at " + std::to_string(c.renderScalePercent) +
-                  " % scale, " + (c.msaaSamples ? "4x" : "no") + " anti-aliasing, " +
+                  " % scale, " +
+                  (c.antiAliasing == 4   ? "4x"
+                   : c.antiAliasing == 1 ? "edge-smoothing"
+                                         : "no") +
+                  " anti-aliasing, " +
                   (c.frameCap ? std::to_string(c.frameCap) : std::string("unlimited")) +
                   " frames a second at most");
       } else {

@@ -12,8 +12,10 @@ namespace rs {
 
 namespace {
 
-// A frame time that keeps 60 frames a second with a little room for the game's own work.
+// A frame time that keeps 60 frames a second with a little room for the game's own work, and
+// one that leaves room for four samples per pixel.
 constexpr double kTargetFrameMs = 14.0;
+constexpr double kRoomyFrameMs = 9.0;
 
 // The largest offered scale at or below percent (the smallest offered one at least).
 int OfferedScaleAtMost(double percent) {
@@ -32,7 +34,8 @@ bool HasStoredGraphicsOptions(const KeyValueStore& store) {
 void LoadGraphicsOptions(const KeyValueStore& store) {
   GraphicsOptions::renderScalePercent =
       std::clamp(store.GetInt(GraphicsKeys::kRenderScale, 100), 50, 100);
-  GraphicsOptions::msaaSamples = store.GetInt(GraphicsKeys::kAntiAliasing, 4) >= 2 ? 4 : 0;
+  const int aa = store.GetInt(GraphicsKeys::kAntiAliasing, 1);
+  GraphicsOptions::antiAliasing = aa <= 0 ? 0 : aa < 4 ? 1 : 4;
   const int cap = store.GetInt(GraphicsKeys::kFrameCap, 60);
   GraphicsOptions::frameCap = cap <= 0 ? 0 : cap <= 45 ? 30 : 60;
   GraphicsOptions::frameTimeReadout = store.GetInt(GraphicsKeys::kFrameTime, 0) == 1;
@@ -40,16 +43,18 @@ void LoadGraphicsOptions(const KeyValueStore& store) {
 
 void StoreGraphicsOptions(KeyValueStore& store) {
   store.SetInt(GraphicsKeys::kRenderScale, GraphicsOptions::renderScalePercent);
-  store.SetInt(GraphicsKeys::kAntiAliasing, GraphicsOptions::msaaSamples);
+  store.SetInt(GraphicsKeys::kAntiAliasing, GraphicsOptions::antiAliasing);
   store.SetInt(GraphicsKeys::kFrameCap, GraphicsOptions::frameCap);
   store.SetInt(GraphicsKeys::kFrameTime, GraphicsOptions::frameTimeReadout ? 1 : 0);
 }
 
 GraphicsChoice PickGraphicsOptions(double medianFrameMs) {
-  if (!(medianFrameMs > 0.0) || medianFrameMs <= kTargetFrameMs) return {100, 4, 60};
-  // Without anti-aliasing a frame costs about a third less; the rest shrinks with the
-  // number of pixels, the square of the scale.
-  const double plain = medianFrameMs * 0.65;
+  if (!(medianFrameMs > 0.0)) return {100, 1, 60};
+  if (medianFrameMs <= kRoomyFrameMs) return {100, 4, 60};
+  if (medianFrameMs <= kTargetFrameMs) return {100, 1, 60};
+  // Without the edge pass a frame costs a little less; the rest shrinks with the number of
+  // pixels, the square of the scale.
+  const double plain = medianFrameMs * 0.9;
   const double scale = std::sqrt(kTargetFrameMs / plain) * 100.0;
   const int percent = OfferedScaleAtMost(std::min(100.0, scale));
   const double atScale = plain * (percent / 100.0) * (percent / 100.0);
@@ -82,7 +87,7 @@ bool StoreQualityLevel(KeyValueStore& store, const std::string& level) {
   // down (option 0 the sharpest); shadows and distance up.
   static constexpr Level kLevels[] = {
       {"lowest", 2, 0, 0, 0, 50, 0, 30},
-      {"default", 0, 1, 1, 0, 100, 4, 60},
+      {"default", 0, 1, 1, 0, 100, 1, 60},
       {"best", 0, 2, 2, 1, 100, 4, 60},
   };
   for (const Level& l : kLevels) {

@@ -12,7 +12,7 @@ class KeyValueStore;
 
 struct GraphicsKeys {
   static constexpr const char* kRenderScale = "rsRenderScale";     // percent, 50 to 100
-  static constexpr const char* kAntiAliasing = "rsAntiAliasing";   // samples: 0 or 4
+  static constexpr const char* kAntiAliasing = "rsAntiAliasing";   // 0 off, 1 pass, 4 samples
   static constexpr const char* kFrameCap = "rsFrameCap";           // 30, 60 or 0 (unlimited)
   static constexpr const char* kFrameTime = "rsFrameTimeReadout";  // 0 or 1
 };
@@ -20,6 +20,7 @@ struct GraphicsKeys {
 // The choices the settings panel offers, in its order.
 constexpr int kRenderScaleChoices[] = {50, 70, 85, 100};
 constexpr int kFrameCapChoices[] = {30, 60, 0};
+constexpr int kAntiAliasingChoices[] = {0, 1, 4};
 
 // Whether the player (or the benchmark) has chosen yet.
 bool HasStoredGraphicsOptions(const KeyValueStore& store);
@@ -29,13 +30,13 @@ void LoadGraphicsOptions(const KeyValueStore& store);
 // Stores GraphicsOptions as they stand (the caller saves the store).
 void StoreGraphicsOptions(KeyValueStore& store);
 
-// What the benchmark chooses from the median time of a frame drawn at full scale with 4x
-// anti-aliasing (ms): everything on where it keeps 60 frames a second, else anti-aliasing off
-// and the scene scaled down as far as needed (down to half), capped at 30 when even that does
-// not hold 60.
+// What the benchmark chooses from the median time of a frame drawn as a first start draws it
+// (full scale, the edge-smoothing pass; ms): four samples per pixel where there is time to
+// spare, the pass where 60 frames a second still hold, else anti-aliasing off and the scene
+// scaled down as far as needed (down to half), capped at 30 when even that does not hold 60.
 struct GraphicsChoice {
   int renderScalePercent;
-  int msaaSamples;
+  int antiAliasing;
   int frameCap;
 };
 GraphicsChoice PickGraphicsOptions(double medianFrameMs);
@@ -59,7 +60,7 @@ class GraphicsBenchmark {
   int count_ = 0;
   double lastSeconds_ = 0.0;
   bool done_ = false;
-  GraphicsChoice choice_{100, 4, 60};
+  GraphicsChoice choice_{100, 1, 60};
 };
 
 // Stores the settings panel's keys and ours for a quality level ("lowest", "default" or

@@ -183,7 +183,7 @@ TEST_F(ConfigMenuTest, RemovingTheTrafficTakesItsCarsAfterATenthOfASecond) {
 TEST_F(ConfigMenuTest, GraphicsChoicesApplyAndAreStoredAtOnce) {
   Build();
   EXPECT_TRUE(ToggleNamed("renderScale3")->isOn()) << "100 % to start with";
-  EXPECT_TRUE(ToggleNamed("antiAliasing1")->isOn());
+  EXPECT_TRUE(ToggleNamed("antiAliasing1")->isOn()) << "the edge pass";
   EXPECT_TRUE(ToggleNamed("frameCap1")->isOn());
   EXPECT_FALSE(HasStoredGraphicsOptions(*store_)) << "nothing chosen yet";
   Click("graphicsButton");
@@ -191,7 +191,7 @@ TEST_F(ConfigMenuTest, GraphicsChoicesApplyAndAreStoredAtOnce) {
   Click("antiAliasing0");
   Click("frameCap2");
   EXPECT_EQ(GraphicsOptions::renderScalePercent, 70);
-  EXPECT_EQ(GraphicsOptions::msaaSamples, 0);
+  EXPECT_EQ(GraphicsOptions::antiAliasing, 0);
   EXPECT_EQ(GraphicsOptions::frameCap, 0);
   EXPECT_EQ(store_->GetInt(GraphicsKeys::kRenderScale, -1), 70);
   EXPECT_EQ(store_->GetInt(GraphicsKeys::kAntiAliasing, -1), 0);

@@ -13,23 +13,26 @@ TEST(GraphicsOptions, TheBenchmarkTradesScaleAndAntiAliasingForFrameRate) {
     double frameMs;  // median frame at full scale with 4x anti-aliasing
     GraphicsChoice expected;
   } cases[] = {
-      {8.0, {100, 4, 60}},   // fast: everything on
-      {14.0, {100, 4, 60}},  // just keeps 60
-      // 18 ms -> 11.7 ms without anti-aliasing: full scale holds 60.
-      {18.0, {100, 0, 60}},
-      // 30 ms -> 19.5 ms plain; 14 / 19.5 of the pixels is a scale of 85 %: 14.1 ms, over
-      // the mark, so 70 %: 9.6 ms.
+      {8.0, {100, 4, 60}},   // room to spare: four samples a pixel
+      {12.0, {100, 1, 60}},  // keeps 60 with the edge pass
+      {14.0, {100, 1, 60}},
+      // 15 ms -> 13.5 ms without the edge pass: full scale holds 60.
+      {15.0, {100, 0, 60}},
+      // 20 ms -> 18 ms plain; 14 / 18 of the pixels is a scale of 88 %: the 85 % step,
+      // 13.0 ms.
+      {20.0, {85, 0, 60}},
+      // 30 ms -> 27 ms plain needs 72 %: the 70 % step, 13.2 ms.
       {30.0, {70, 0, 60}},
-      // 60 ms -> 39 ms plain needs 60 %: the 50 % step, 9.75 ms.
+      // 60 ms -> 54 ms plain needs 51 %: 50 %, 13.5 ms.
       {60.0, {50, 0, 60}},
-      // 200 ms -> 130 ms plain, 32.5 ms at half scale: capped at 30.
+      // 200 ms -> 180 ms plain, 45 ms at half scale: capped at 30.
       {200.0, {50, 0, 30}},
-      {0.0, {100, 4, 60}},  // nothing measured: the defaults
+      {0.0, {100, 1, 60}},  // nothing measured: the defaults
   };
   for (const Case& c : cases) {
     const GraphicsChoice got = PickGraphicsOptions(c.frameMs);
     EXPECT_EQ(got.renderScalePercent, c.expected.renderScalePercent) << c.frameMs;
-    EXPECT_EQ(got.msaaSamples, c.expected.msaaSamples) << c.frameMs;
+    EXPECT_EQ(got.antiAliasing, c.expected.antiAliasing) << c.frameMs;
     EXPECT_EQ(got.frameCap, c.expected.frameCap) << c.frameMs;
   }
 }
@@ -44,7 +47,7 @@ TEST(GraphicsOptions, TheBenchmarkSkipsTheWarmUpAndDecidesAfterTwoSeconds) {
   for (; !done; t += 0.01) done = bench.AddFrame(t, 10.0);
   EXPECT_NEAR(t, GraphicsBenchmark::kWarmUpSeconds + GraphicsBenchmark::kSeconds, 0.02);
   EXPECT_EQ(bench.choice().renderScalePercent, 100);
-  EXPECT_EQ(bench.choice().msaaSamples, 4);
+  EXPECT_EQ(bench.choice().antiAliasing, 1);
   EXPECT_DOUBLE_EQ(bench.progress(), 1.0);
   EXPECT_TRUE(bench.AddFrame(t + 1.0, 900.0)) << "decided once";
   EXPECT_EQ(bench.choice().renderScalePercent, 100);
@@ -54,22 +57,23 @@ TEST(GraphicsOptions, StoredValuesComeBackWithinTheOfferedRange) {
   auto store = KeyValueStore::InMemory();
   EXPECT_FALSE(HasStoredGraphicsOptions(*store));
   struct Case {
-    int scale, samples, cap, readout;
-    int wantScale, wantSamples, wantCap;
+    int scale, aa, cap, readout;
+    int wantScale, wantAa, wantCap;
     bool wantReadout;
   } cases[] = {
       {70, 4, 30, 1, 70, 4, 30, true},
       {10, 16, 1000, 0, 50, 4, 60, false},  // out of range: the nearest allowed values
-      {250, 1, -5, 7, 100, 0, 0, false},
+      {250, 2, -5, 7, 100, 1, 0, false},
+      {85, -1, 0, 0, 85, 0, 0, false},
   };
   for (const Case& c : cases) {
     store->SetInt(GraphicsKeys::kRenderScale, c.scale);
-    store->SetInt(GraphicsKeys::kAntiAliasing, c.samples);
+    store->SetInt(GraphicsKeys::kAntiAliasing, c.aa);
     store->SetInt(GraphicsKeys::kFrameCap, c.cap);
     store->SetInt(GraphicsKeys::kFrameTime, c.readout);
     LoadGraphicsOptions(*store);
     EXPECT_EQ(GraphicsOptions::renderScalePercent, c.wantScale);
-    EXPECT_EQ(GraphicsOptions::msaaSamples, c.wantSamples);
+    EXPECT_EQ(GraphicsOptions::antiAliasing, c.wantAa);
     EXPECT_EQ(GraphicsOptions::frameCap, c.wantCap);
     EXPECT_EQ(GraphicsOptions::frameTimeReadout, c.wantReadout);
   }

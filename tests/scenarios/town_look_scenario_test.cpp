@@ -147,15 +147,18 @@ TEST_F(TownLook, TheLowestShadowOptionDrawsNoShadows) {
   EXPECT_LT(BikeShadow(img).pixels, 5);
 }
 
-// The quality levels as the settings store them: the lowest draws no shadows, no effects and
-// no multisampling at half size; the best all of them at full size. Either way nothing is
-// black.
+// The quality levels as the settings store them: the lowest draws no shadows, no full-screen
+// pass and no multisampling at half size; the default shadows and the edge-smoothing pass; the
+// best every effect (bloom's three passes, ambient occlusion, the composite) and four samples
+// a pixel. Whichever, nothing is black.
 TEST_F(TownLook, QualityLevelsSwitchShadowsEffectsAndAntiAliasing) {
   struct Case {
     const char* level;
-    bool shadows, effects;
-    int samples, sceneWidth;
-  } cases[] = {{"lowest", false, false, 0, kLookWidth / 2}, {"best", true, true, 4, kLookWidth}};
+    bool shadows;
+    int passes, samples, sceneWidth;
+  } cases[] = {{"lowest", false, 0, 0, kLookWidth / 2},
+               {"default", true, 1, 0, kLookWidth},
+               {"best", true, 5, 4, kLookWidth}};
   const Vec3 at = bike_->transform()->position();
   Look(at + Vec3(0.0f, 7.0f, 0.0f), at, kForward);
   ConfigMenu* menu = Scene::Active()->FindObjectOfType<ConfigMenu>(true);
@@ -167,7 +170,7 @@ TEST_F(TownLook, QualityLevelsSwitchShadowsEffectsAndAntiAliasing) {
     const RgbImage img = shot_.Take(std::string("town_look_quality_") + c.level);
     const RenderStats s = RenderStats::last();
     EXPECT_EQ(s.shadowCasters > 0, c.shadows) << c.level;
-    EXPECT_EQ(s.effectDrawCalls > 0, c.effects) << c.level;
+    EXPECT_EQ(s.effectDrawCalls, c.passes) << c.level;
     EXPECT_EQ(s.samples, c.samples) << c.level;
     EXPECT_EQ(s.sceneWidth, c.sceneWidth) << c.level;
     int black = 0;

@@ -31,7 +31,7 @@ void QualitySettings::Reset() {
 
 void GraphicsOptions::Reset() {
   renderScalePercent = 100;
-  msaaSamples = 4;
+  antiAliasing = 1;
   frameCap = 60;
   frameTimeReadout = false;
   tuningProgress = -1.0f;

@@ -55,8 +55,10 @@ struct GraphicsOptions {
   // [50, 100]: the scene is drawn at this share of the screen's width and height and scaled
   // up to it; the interface is always drawn at full size.
   static inline int renderScalePercent = 100;
-  static inline int msaaSamples = 4;  // 0 or 1 off, else the samples per pixel (4 at most)
-  static inline int frameCap = 60;    // frames per second at most; 0 unlimited
+  // 0 off; 1 an edge-smoothing pass over the finished picture (cheap, no extra memory to
+  // speak of); 4 four samples per pixel, where the context offers them (else the pass).
+  static inline int antiAliasing = 1;
+  static inline int frameCap = 60;  // frames per second at most; 0 unlimited
   static inline bool frameTimeReadout = false;
   // [0, 1] while a first start measures this machine to pick the options above, else -1.
   static inline float tuningProgress = -1.0f;

@@ -205,24 +205,32 @@ TEST_P(RenderSmokeTest, SandboxHasContentShadowsAndItsLabel) {
   EXPECT_LT(Luma(high, ps), 0.7f * Luma(high, po));
 }
 
-// The render scale draws the scene smaller and scales it up to the window; multisampling
-// smooths the edges and nothing else.
+// The render scale draws the scene smaller and scales it up to the window; multisampling and
+// the edge pass smooth the edges and nothing else.
 TEST_P(RenderSmokeTest, RenderScaleAndAntiAliasingShapeTheScenesPicture) {
   OpenSandbox();
   if (HasFatalFailure()) return;
+  GraphicsOptions::antiAliasing = 4;
   Frame();
   const RgbImage full = Frame();
   EXPECT_EQ(renderer->stats().sceneWidth, kWidth);
   EXPECT_EQ(renderer->stats().sceneHeight, kHeight);
   EXPECT_EQ(renderer->stats().samples, 4) << "Mesa offers 4x";
 
-  GraphicsOptions::msaaSamples = 0;
+  GraphicsOptions::antiAliasing = 0;
   const RgbImage jagged = Frame();
   EXPECT_EQ(renderer->stats().samples, 0);
+  // The sandbox's effects are on: the edge pass rides in their composite.
+  GraphicsOptions::antiAliasing = 1;
+  const RgbImage smoothed = Frame();
+  EXPECT_EQ(renderer->stats().samples, 0);
   // Edges only: some pixels change, most stay as they were.
-  const int edges = DifferingPixels(full, jagged);
-  EXPECT_GT(edges, 20);
-  EXPECT_LT(edges, kWidth * kHeight / 5);
+  for (const RgbImage* img : {&full, &smoothed}) {
+    const int edges = DifferingPixels(*img, jagged);
+    EXPECT_GT(edges, 20);
+    EXPECT_LT(edges, kWidth * kHeight / 5);
+  }
+  GraphicsOptions::antiAliasing = 0;
 
   struct Case {
     int percent, width, height;

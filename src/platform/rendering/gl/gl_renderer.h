@@ -76,8 +76,10 @@ class GlRenderer final : public Renderer {
     const DepthOfField* dof = nullptr;
   };
   // From the scene's target at its size (the render scale's) to the screen at its own.
-  void ApplyPostEffects(const Camera& cam, const Effects& fx, int sceneWidth, int sceneHeight,
-                        int width, int height);
+  void ApplyPostEffects(const Camera& cam, const Effects& fx, bool smooth, int sceneWidth,
+                        int sceneHeight, int width, int height);
+  // The scene's target to the screen through the edge-smoothing pass.
+  void PresentSmoothed(int sceneWidth, int sceneHeight, int width, int height);
   void FullscreenDraw();
   // ui_pass.cpp
   void DrawUi(const UiDrawList& list, int width, int height);
@@ -92,6 +94,7 @@ class GlRenderer final : public Renderer {
   MultisampleTarget multisample_;
   int maxSamples_ = 0;              // what the context offers
   bool multisampleFailed_ = false;  // the driver refused the target once: drawn without
+  bool directResolve_ = true;       // false once the window refused a resolving blit
   // Kept between frames so a steady frame allocates nothing.
   FrameList list_;
   std::vector<DrawGroup> groups_, blendedGroups_;

@@ -16,7 +16,24 @@ void GlRenderer::FullscreenDraw() {
   stats_.triangles += 1;
 }
 
-void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int sceneWidth,
+void GlRenderer::PresentSmoothed(int sceneWidth, int sceneHeight, int width, int height) {
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::BindVertexArray(emptyVao_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
+  const PresentProgram& p = programs_.present;
+  gl::UseProgram(p.id);
+  SetUniform(p.color, 0);
+  SetUniform(p.texel, Vec2(1.0f / sceneWidth, 1.0f / sceneHeight));
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, scene_.color);
+  FullscreenDraw();
+  gl::Enable(GL_DEPTH_TEST);
+  gl::Enable(GL_CULL_FACE);
+}
+
+void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, bool smooth, int sceneWidth,
                                   int sceneHeight, int width, int height) {
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
@@ -80,6 +97,7 @@ void GlRenderer::ApplyPostEffects(const Camera& cam, const Effects& fx, int scen
   SetUniform(c.clip, clip);
   const DepthOfField* dof = fx.dof;
   SetUniform(c.ao, ao ? 1 : 0);
+  SetUniform(c.smooth, smooth ? 1 : 0);
   SetUniform(c.dof, dof ? 1 : 0);
   SetUniform(c.focus, dof ? std::max(0.01f, dof->focusDistance) : 10.0f);
   SetUniform(c.dofScale,

@@ -145,6 +145,11 @@ void AoProgram::Locate() {
   projScale = Program::Locate("uProjScale");
 }
 
+void PresentProgram::Locate() {
+  color = Program::Locate("uColor");
+  texel = Program::Locate("uTexel");
+}
+
 void CompositeProgram::Locate() {
   color = Program::Locate("uColor");
   depth = Program::Locate("uDepth");
@@ -153,6 +158,7 @@ void CompositeProgram::Locate() {
   texel = Program::Locate("uTexel");
   clip = Program::Locate("uClip");
   ao = Program::Locate("uAo");
+  smooth = Program::Locate("uSmooth");
   dof = Program::Locate("uDof");
   focus = Program::Locate("uFocus");
   dofScale = Program::Locate("uDofScale");
@@ -174,7 +180,10 @@ bool Programs::Build(bool gles, std::string& error) {
       !ao.Build(header, kFullscreenVertex, (std::string(kSceneDepth) + kAoFragment).c_str(),
                 error) ||
       !composite.Build(header, kFullscreenVertex,
-                       (std::string(kSceneDepth) + kCompositeFragment).c_str(), error) ||
+                       (std::string(kSceneDepth) + kSmoothEdges + kCompositeFragment).c_str(),
+                       error) ||
+      !present.Build(header, kFullscreenVertex,
+                     (std::string(kSmoothEdges) + kPresentFragment).c_str(), error) ||
       !sky.Build(header, kFullscreenVertex, kSkyFragment, error))
     return false;
   lit.Locate();
@@ -185,16 +194,17 @@ bool Programs::Build(bool gles, std::string& error) {
   blur.Locate();
   ao.Locate();
   composite.Locate();
+  present.Locate();
   sky.Locate();
   return true;
 }
 
 void Programs::Release() {
-  for (Program* p :
-       {static_cast<Program*>(&lit), static_cast<Program*>(&depth),
-        static_cast<Program*>(&particle), static_cast<Program*>(&ui),
-        static_cast<Program*>(&bright), static_cast<Program*>(&blur), static_cast<Program*>(&ao),
-        static_cast<Program*>(&composite), static_cast<Program*>(&sky)})
+  for (Program* p : {static_cast<Program*>(&lit), static_cast<Program*>(&depth),
+                     static_cast<Program*>(&particle), static_cast<Program*>(&ui),
+                     static_cast<Program*>(&bright), static_cast<Program*>(&blur),
+                     static_cast<Program*>(&ao), static_cast<Program*>(&composite),
+                     static_cast<Program*>(&present), static_cast<Program*>(&sky)})
     p->Release();
 }
 

@@ -76,7 +76,13 @@ struct AoProgram : Program {
 };
 
 struct CompositeProgram : Program {
-  GLint color, depth, bloom, aoTex, texel, clip, ao, dof, focus, dofScale, bloomOn, bloomIntensity;
+  GLint color, depth, bloom, aoTex, texel, clip, ao, smooth, dof, focus, dofScale, bloomOn,
+      bloomIntensity;
+  void Locate();
+};
+
+struct PresentProgram : Program {
+  GLint color, texel;
   void Locate();
 };
 
@@ -89,6 +95,7 @@ struct Programs {
   BlurProgram blur;
   AoProgram ao;
   CompositeProgram composite;
+  PresentProgram present;
   SkyProgram sky;
   // Builds them all for an ES 3.0 (gles) or a desktop 3.3 core context.
   bool Build(bool gles, std::string& error);

@@ -201,7 +201,7 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
   // The scene at the render scale's size; multisampled where asked and offered, resolved
   // into the scene's target before anything reads it.
   const int sw = GraphicsOptions::SceneSize(width), sh = GraphicsOptions::SceneSize(height);
-  int samples = std::min(GraphicsOptions::msaaSamples, std::min(maxSamples_, 4));
+  int samples = GraphicsOptions::antiAliasing >= 2 ? std::min(maxSamples_, 4) : 0;
   if (samples < 2 || multisampleFailed_) samples = 0;
   if (samples && !multisample_.Ensure(sw, sh, samples)) {
     multisampleFailed_ = true;
@@ -211,7 +211,10 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
   }
   // With no effect, no scaling and no multisampling the scene goes straight to the screen.
   const bool scaled = sw != width || sh != height;
-  const bool offscreen = post || scaled || samples;
+  // The edge-smoothing pass where asked, or where multisampling was asked and is not had.
+  const bool smooth =
+      GraphicsOptions::antiAliasing == 1 || (GraphicsOptions::antiAliasing >= 2 && samples == 0);
+  const bool offscreen = post || scaled || samples || smooth;
   if (samples) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, multisample_.fbo);
   } else if (offscreen) {
@@ -229,7 +232,19 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (RenderSettings::sky && cam.drawSky && !cam.orthographic) DrawSky(viewProj, sun);
   DrawScene(scene, cam, list_, viewProj, sun, shadow);
-  if (samples) {
+  // With nothing to do after the scene at the screen's own size, the samples resolve straight
+  // into the window, where the driver allows it (its format must match the target's).
+  bool resolved = false;
+  if (samples && !post && !scaled && directResolve_) {
+    ReportGlErrors();  // the frame's own errors so far, apart from the blit's
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisample_.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    resolved = gl::GetError() == GL_NO_ERROR;
+    directResolve_ = resolved;
+    if (resolved) scene_.Release();
+  }
+  if (samples && !resolved) {
     // Depth is resolved only for the effects that read it.
     scene_.Ensure(sw, sh, true, post);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisample_.fbo);
@@ -239,8 +254,10 @@ void GlRenderer::RenderMain(Scene& scene, Camera& cam, const Light* sun, int wid
                         GL_NEAREST);
   }
   if (effects) {
-    ApplyPostEffects(cam, fx, sw, sh, width, height);
-  } else if (offscreen) {
+    ApplyPostEffects(cam, fx, smooth, sw, sh, width, height);
+  } else if (smooth) {
+    PresentSmoothed(sw, sh, width, height);
+  } else if (offscreen && !resolved) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,

@@ -376,6 +376,43 @@ void main() {
 }
 )";
 
+// Anti-aliasing as a pass over the finished picture: where the brightness jumps across a
+// pixel (an edge the rasteriser left as a staircase), blend along the edge rather than across
+// it. The edge runs at right angles to the brightness gradient of the four neighbours; two
+// samples along it a pixel or so either side smooth the steps, and a wider pair more where
+// the edge is long and shallow, unless that strays outside the local range (a corner).
+const char* const kSmoothEdges = R"(
+float edgeLuma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 smoothEdges(sampler2D tex, vec2 uv, vec2 texel) {
+  vec3 centre = texture(tex, uv).rgb;
+  float n = edgeLuma(texture(tex, uv + vec2(0.0, texel.y)).rgb);
+  float s = edgeLuma(texture(tex, uv - vec2(0.0, texel.y)).rgb);
+  float e = edgeLuma(texture(tex, uv + vec2(texel.x, 0.0)).rgb);
+  float w = edgeLuma(texture(tex, uv - vec2(texel.x, 0.0)).rgb);
+  float m = edgeLuma(centre);
+  float lo = min(m, min(min(n, s), min(e, w))), hi = max(m, max(max(n, s), max(e, w)));
+  if (hi - lo < max(0.04, 0.12 * hi)) return centre;
+  vec2 along = vec2(s - n, e - w);
+  float shortest = min(abs(along.x), abs(along.y)) + max(0.25 * (n + s + e + w) * 0.12, 0.008);
+  along = clamp(along / shortest, vec2(-6.0), vec2(6.0)) * texel;
+  vec3 nearPair = 0.5 * (texture(tex, uv - along * (1.0 / 6.0)).rgb +
+                         texture(tex, uv + along * (1.0 / 6.0)).rgb);
+  vec3 widePair = 0.5 * nearPair + 0.25 * (texture(tex, uv - along * 0.5).rgb +
+                                           texture(tex, uv + along * 0.5).rgb);
+  float wide = edgeLuma(widePair);
+  return wide < lo || wide > hi ? nearPair : widePair;
+}
+)";
+
+// The scene's target to the screen, smoothed.
+const char* const kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() { fragColor = vec4(smoothEdges(uColor, vUv, uTexel), 1.0); }
+)";
+
 // Depth of field, the ambient occlusion worked out before and bloom, in one pass.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
@@ -384,6 +421,7 @@ uniform sampler2D uBloom;
 uniform sampler2D uAoTex;
 uniform vec2 uTexel;
 uniform int uAo;
+uniform int uSmooth;
 uniform int uDof;
 uniform float uFocus;
 uniform float uDofScale;
@@ -391,7 +429,7 @@ uniform int uBloomOn;
 uniform float uBloomIntensity;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uColor, vUv).rgb;
+  vec3 c = uSmooth == 1 ? smoothEdges(uColor, vUv, uTexel) : texture(uColor, vUv).rgb;
   if (uDof == 1) {
     float d = linearDepth(vUv);
     float coc = clamp(abs(d - uFocus) / max(d, 0.01) * uDofScale, 0.0, 6.0);

@@ -25,6 +25,8 @@ extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 extern const char* const kSceneDepth;
 extern const char* const kAoFragment;
+extern const char* const kSmoothEdges;
+extern const char* const kPresentFragment;
 extern const char* const kCompositeFragment;
 
 }  // namespace rs::glsl

@@ -118,9 +118,9 @@ void AddGraphicsOptions(Scene& scene, GameObject* settingsCard) {
   Wire(scale, ChoiceIndex(kRenderScaleChoices, GraphicsOptions::renderScalePercent),
        [](int k) { GraphicsOptions::renderScalePercent = kRenderScaleChoices[k]; });
   const std::vector<Ref<Toggle>> aa =
-      SettingsChoiceRow(c, 1, "Anti-serrilhado", "antiAliasing", {"Desligado", "4x"});
-  Wire(aa, GraphicsOptions::msaaSamples >= 2 ? 1 : 0,
-       [](int k) { GraphicsOptions::msaaSamples = k == 1 ? 4 : 0; });
+      SettingsChoiceRow(c, 1, "Anti-serrilhado", "antiAliasing", {"Desligado", "Suave", "4x"});
+  Wire(aa, ChoiceIndex(kAntiAliasingChoices, GraphicsOptions::antiAliasing),
+       [](int k) { GraphicsOptions::antiAliasing = kAntiAliasingChoices[k]; });
   const std::vector<Ref<Toggle>> cap =
       SettingsChoiceRow(c, 2, "Limite de quadros", "frameCap", {"30 q/s", "60 q/s", "Sem limite"});
   Wire(cap, ChoiceIndex(kFrameCapChoices, GraphicsOptions::frameCap),
