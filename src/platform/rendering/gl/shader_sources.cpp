@@ -380,7 +380,9 @@ void main() {
 // pixel (an edge the rasteriser left as a staircase), blend along the edge rather than across
 // it. The edge runs at right angles to the brightness gradient of the four neighbours; two
 // samples along it a pixel or so either side smooth the steps, and a wider pair more where
-// the edge is long and shallow, unless that strays outside the local range (a corner).
+// the edge is long and shallow, unless that strays outside the local range (a corner). The
+// bright pixels at or near the brightest around (a spark, a lamp, a thin white line) are left
+// as they are, so they keep their glow; their darker neighbours still blend towards them.
 const char* const kSmoothEdges = R"(
 float edgeLuma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 smoothEdges(sampler2D tex, vec2 uv, vec2 texel) {
@@ -392,6 +394,7 @@ vec3 smoothEdges(sampler2D tex, vec2 uv, vec2 texel) {
   float m = edgeLuma(centre);
   float lo = min(m, min(min(n, s), min(e, w))), hi = max(m, max(max(n, s), max(e, w)));
   if (hi - lo < max(0.04, 0.12 * hi)) return centre;
+  if (m > 0.7 && m >= 0.9 * hi) return centre;
   vec2 along = vec2(s - n, e - w);
   float shortest = min(abs(along.x), abs(along.y)) + max(0.25 * (n + s + e + w) * 0.12, 0.008);
   along = clamp(along / shortest, vec2(-6.0), vec2(6.0)) * texel;
