@@ -2,103 +2,107 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "platform/rendering/components.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"
+#include "world/town/town_mesh_tools.h"
 #include "world/town/town_textures.h"
 
 namespace rs {
 
 namespace {
 
+using namespace town_mesh;
+
 constexpr float kRoadLift = 0.02f;    // m the asphalt sits above the ground, against z-fighting
-constexpr float kMarkLift = 0.035f;   // m, lane paint above the asphalt
 constexpr float kTerrainCell = 5.0f;  // m, the hill's mesh spacing
-constexpr float kWindowTile = 4.0f;   // m of wall per window, across
-constexpr float kStorey = 3.5f;       // m of wall per window, up
+constexpr float kStorey = 3.5f;       // m of wall per storey
+constexpr float kKerbStone = 0.3f;    // m, the kerb's top along a pavement's edge
 
 Vec4 Rgb(int r, int g, int b) {
   return Vec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
 }
 
-// A wall texture of one window: white wall round a darker pane, multiplied by the colour.
-std::shared_ptr<Texture> WindowTexture() {
-  constexpr int kSize = 32;
-  auto t = std::make_shared<Texture>(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      bool pane = x >= 7 && x < 25 && y >= 8 && y < 26;
-      bool sill = x >= 6 && x < 26 && y >= 6 && y < 8;
-      t->SetPixel(x, y,
-                  pane   ? Vec4(0.36f, 0.42f, 0.5f, 1)
-                  : sill ? Vec4(0.8f, 0.8f, 0.8f, 1)
-                         : Vec4(1));
-    }
-  t->MarkChanged();
-  return t;
+uint32_t Mix(uint32_t h) {
+  h = (h ^ (h >> 16)) * 0x45d9f3bu;
+  h = (h ^ (h >> 16)) * 0x45d9f3bu;
+  return h ^ (h >> 16);
 }
 
-// One merged mesh per material. A deque, so the mesh one Get returned stays put while the
-// next Get adds another (a box's walls and its roof go to two meshes in one call).
-class MeshSet {
- public:
-  Mesh& Get(const MaterialRef& m) {
-    auto it = std::find_if(parts_.begin(), parts_.end(), [&](auto& p) { return p.first == m; });
-    if (it != parts_.end()) return it->second;
-    parts_.emplace_back(m, Mesh());
-    return parts_.back().second;
+// A vertical wall from a to b (the foot's ends, seen from outside a on the left), from y0 to
+// y1, storey by storey in the façade texture.
+void Facade(Mesh& m, Vec3 a, Vec3 b, float y0, float y1, Vec3 outward, int colour, bool street,
+            uint32_t hash) {
+  const float len = glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z));
+  // A whole number of 4 m bays, so a storey's windows end square at the corners.
+  const float repeats = std::max(1.0f, std::round(len / 4.0f)) * 0.5f;
+  const int storeys = std::max(1, int(std::lround((y1 - y0) / kStorey)));
+  const float h = (y1 - y0) / float(storeys);
+  const FacadeKind upper = hash & 1u ? FacadeKind::Balconies : FacadeKind::Windows;
+  const FacadeKind ground = hash & 2u ? FacadeKind::Doorway : FacadeKind::Shopfront;
+  for (int s = 0; s < storeys; ++s) {
+    const Vec2 band = FacadeBand(colour, s == 0 && street ? ground : upper);
+    const float lo = y0 + h * float(s), hi = lo + h;
+    Quad(m, {a.x, lo, a.z}, {b.x, lo, b.z}, {b.x, hi, b.z}, {a.x, hi, a.z}, outward, {0.0f, band.x},
+         {repeats, band.x}, {repeats, band.y}, {0.0f, band.y});
   }
-  std::deque<std::pair<MaterialRef, Mesh>>& parts() { return parts_; }
+}
 
- private:
-  std::deque<std::pair<MaterialRef, Mesh>> parts_;
-};
-
-// A quad facing `outward`, whichever way round the corners come.
-void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, Vec2 uva, Vec2 uvb, Vec2 uvc,
-          Vec2 uvd) {
-  Vec3 n = glm::cross(b - a, c - a);
-  if (glm::dot(n, outward) < 0.0f) {
-    std::swap(b, d);
-    std::swap(uvb, uvd);
+// A building: its four walls in the façade texture, a flat roof with a parapet round it and,
+// on some, a water tank.
+void Building(Mesh& walls, Mesh& solid, const TownBox& b, int colour, uint32_t hash) {
+  const Vec3 lo = b.center - b.size * 0.5f, hi = b.center + b.size * 0.5f;
+  const bool street = lo.y < 0.5f;
+  const Vec3 c00(lo.x, 0, lo.z), c10(hi.x, 0, lo.z), c11(hi.x, 0, hi.z), c01(lo.x, 0, hi.z);
+  Facade(walls, c00, c10, lo.y, hi.y, {0, 0, -1}, colour, street, hash);
+  Facade(walls, c10, c11, lo.y, hi.y, {1, 0, 0}, colour, street, hash >> 2);
+  Facade(walls, c11, c01, lo.y, hi.y, {0, 0, 1}, colour, street, hash >> 4);
+  Facade(walls, c01, c00, lo.y, hi.y, {-1, 0, 0}, colour, street, hash >> 6);
+  const size_t first = solid.vertices.size();
+  FlatQuad(solid, {lo.x, lo.z}, {hi.x, hi.z}, hi.y, 1.0f);
+  Recolour(solid, first, hash & 8u ? Paint::RoofTiles : Paint::RoofGravel);
+  if (hi.y - lo.y < 6.0f) return;
+  // A parapet round the roof: the walls carried up a little, seen from the street and from
+  // above.
+  constexpr float kParapet = 0.6f;
+  const size_t rim = solid.vertices.size();
+  const Vec3 corners[] = {c00, c10, c11, c01};
+  const Vec3 out[] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const Vec3 a = corners[k] + Vec3(0, hi.y, 0), d = corners[(k + 1) % 4] + Vec3(0, hi.y, 0);
+    const Vec3 up(0, kParapet, 0);
+    Quad(solid, a, d, d + up, a + up, out[k], {}, {}, {}, {});
+    Quad(solid, a, d, d + up, a + up, -out[k], {}, {}, {}, {});
   }
-  n = glm::normalize(outward);
-  uint32_t base = uint32_t(m.vertices.size());
-  m.vertices.push_back({a, n, uva});
-  m.vertices.push_back({b, n, uvb});
-  m.vertices.push_back({c, n, uvc});
-  m.vertices.push_back({d, n, uvd});
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+  Recolour(solid, rim, Paint::Kerb);
+  if ((hash & 48u) == 0 || hi.x - lo.x < 8.0f || hi.z - lo.z < 8.0f) return;
+  // A water tank on legs, as on most roofs of the town.
+  const Vec3 at(lo.x + 3.0f, hi.y, hi.z - 3.0f);
+  PaintedBox(solid, at + Vec3(-0.9f, 0.8f, -0.9f), at + Vec3(0.9f, 2.2f, 0.9f), Paint::SignBlue);
+  PaintedBox(solid, at + Vec3(-0.7f, 0.0f, -0.7f), at + Vec3(0.7f, 0.8f, 0.7f), Paint::Iron);
 }
 
-void FlatQuad(Mesh& m, Vec2 lo, Vec2 hi, float y, float uvScale) {
-  Quad(m, {lo.x, y, lo.y}, {lo.x, y, hi.y}, {hi.x, y, hi.y}, {hi.x, y, lo.y}, kUp,
-       Vec2(lo.x, lo.y) * uvScale, Vec2(lo.x, hi.y) * uvScale, Vec2(hi.x, hi.y) * uvScale,
-       Vec2(hi.x, lo.y) * uvScale);
-}
-
-// An axis-aligned box with its four walls in `sides` (window uvs in metres) and its top in
-// `top`; the bottom only when it is off the ground (a roof seen from inside).
-void Box(Mesh& sides, Mesh* top, Vec3 lo, Vec3 hi) {
-  auto wallUv = [](float across, float up) { return Vec2(across / kWindowTile, up / kStorey); };
-  float h = hi.y - lo.y;
-  float dx = hi.x - lo.x, dz = hi.z - lo.z;
-  // South (-z), east (+x), north (+z), west (-x).
-  Quad(sides, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-       {0, 0, -1}, wallUv(0, 0), wallUv(dx, 0), wallUv(dx, h), wallUv(0, h));
-  Quad(sides, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z},
-       {1, 0, 0}, wallUv(0, 0), wallUv(dz, 0), wallUv(dz, h), wallUv(0, h));
-  Quad(sides, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
-       {0, 0, 1}, wallUv(0, 0), wallUv(dx, 0), wallUv(dx, h), wallUv(0, h));
-  Quad(sides, {lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z},
-       {-1, 0, 0}, wallUv(0, 0), wallUv(dz, 0), wallUv(dz, h), wallUv(0, h));
-  FlatQuad(top ? *top : sides, {lo.x, lo.z}, {hi.x, hi.z}, hi.y, 0.25f);
-  if (lo.y > 0.5f)
-    Quad(sides, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
-         -kUp, Vec2(lo.x, lo.z) * 0.25f, Vec2(hi.x, lo.z) * 0.25f, Vec2(hi.x, hi.z) * 0.25f,
-         Vec2(lo.x, hi.z) * 0.25f);
+// A raised pavement slab: the paving on top, kerb stone round its sides and top edge.
+void Slab(Mesh& top, Mesh& solid, const TownRect& r, float height) {
+  FlatQuad(top, r.min, r.max, height, 0.25f);
+  const size_t first = solid.vertices.size();
+  const Vec3 lo(r.min.x, 0.0f, r.min.y), hi(r.max.x, height, r.max.y);
+  Quad(solid, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+       {0, 0, -1}, {}, {}, {}, {});
+  Quad(solid, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z},
+       {1, 0, 0}, {}, {}, {}, {});
+  Quad(solid, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
+       {0, 0, 1}, {}, {}, {}, {});
+  Quad(solid, {lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z},
+       {-1, 0, 0}, {}, {}, {}, {});
+  // The kerb stones along the top edge, a hair over the paving.
+  const float y = height + 0.004f, k = std::min(kKerbStone, 0.25f * (r.max.x - r.min.x));
+  FlatQuad(solid, r.min, {r.max.x, r.min.y + k}, y, 1.0f);
+  FlatQuad(solid, {r.min.x, r.max.y - k}, r.max, y, 1.0f);
+  FlatQuad(solid, {r.min.x, r.min.y + k}, {r.min.x + k, r.max.y - k}, y, 1.0f);
+  FlatQuad(solid, {r.max.x - k, r.min.y + k}, {r.max.x, r.max.y - k}, y, 1.0f);
+  Recolour(solid, first, Paint::Kerb);
 }
 
 // The ground's height field over a rectangle, normals from the slope.
@@ -125,18 +129,6 @@ void Heightfield(Mesh& m, const TownLayout& town, Vec2 lo, Vec2 hi, float cell, 
     }
 }
 
-// A strip of road from a to b, lifted over the ground's height.
-void RoadStrip(Mesh& m, Vec3 a, Vec3 b, float width, float lift) {
-  Vec3 d = b - a;
-  Vec3 side = glm::normalize(Vec3(-d.z, 0.0f, d.x)) * (width * 0.5f);
-  Vec3 up(0.0f, lift, 0.0f);
-  float len = glm::length(d);
-  Vec3 n = glm::normalize(glm::cross(side, d));
-  if (n.y < 0.0f) n = -n;
-  Quad(m, a - side + up, a + side + up, b + side + up, b - side + up, n, {0, 0}, {1, 0},
-       {1, len / 8.0f}, {0, len / 8.0f});
-}
-
 void Ring(Mesh& m, Vec2 c, float inner, float outer, float y, int segments) {
   for (int k = 0; k < segments; ++k) {
     float a0 = 2.0f * kPi * k / segments, a1 = 2.0f * kPi * (k + 1) / segments;
@@ -145,12 +137,6 @@ void Ring(Mesh& m, Vec2 c, float inner, float outer, float y, int segments) {
     Quad(m, {p0.x, y, p0.y}, {p1.x, y, p1.y}, {p2.x, y, p2.y}, {p3.x, y, p3.y}, kUp, p0 * 0.125f,
          p1 * 0.125f, p2 * 0.125f, p3 * 0.125f);
   }
-}
-
-Mat4 Place(Vec3 at, float yawDegrees = 0.0f) {
-  Mat4 t = glm::translate(Mat4(1.0f), at);
-  if (yawDegrees != 0.0f) t = t * glm::mat4_cast(AngleAxis(yawDegrees, kUp));
-  return t;
 }
 
 }  // namespace
@@ -162,44 +148,35 @@ TownMaterials MakeTownMaterials() {
     mat->SetFloat("_Glossiness", 0.15f);
     return mat;
   };
-  m.ground = make("Grass", Rgb(96, 138, 74));
+  m.ground = make("Grass", Rgb(92, 142, 72));
   m.ground->mainTexture = GrassTexture();
   m.asphalt = make("Asphalt", Rgb(66, 68, 72));
   m.asphalt->mainTexture = AsphaltTexture();
   m.paint = make("LanePaint", Rgb(232, 232, 220));
-  m.pavement = make("Pavement", Rgb(184, 178, 168));
+  m.pavement = make("Pavement", Rgb(190, 182, 168));
   m.pavement->mainTexture = PavingTexture();
-  m.park = make("ParkGrass", Rgb(84, 150, 70));
-  m.park->mainTexture = m.ground->mainTexture;
-  m.plaza = make("PlazaStone", Rgb(196, 186, 166));
-  m.concrete = make("Concrete", Rgb(150, 150, 146));
-  m.roof = make("Roof", Rgb(92, 88, 86));
-  m.trunk = make("Trunk", Rgb(100, 72, 48));
-  m.leaves = make("Leaves", Rgb(52, 112, 52));
-  m.pole = make("LampPost", Rgb(70, 74, 80));
-  m.pole->SetFloat("_Metallic", 0.6f);
+  m.facades = make("Facades", Vec4(1.0f));
+  m.facades->mainTexture = FacadeTexture();
+  m.facades->SetFloat("_Glossiness", 0.25f);
+  m.solid = make("TownPaint", Vec4(1.0f));
+  m.solid->mainTexture = PaintTexture();
+  m.solid->SetFloat("_Glossiness", 0.2f);
+  m.flat = std::make_shared<Material>(*m.solid);
+  m.flat->name = "TownPaintFlat";
   m.lamp = make("Lamp", Rgb(255, 244, 214));
   m.lamp->emission = Vec4(0.9f, 0.85f, 0.7f, 0.0f);
-  m.ramp = make("RampWood", Rgb(176, 128, 74));
   m.gate = make("GateSteel", Rgb(60, 96, 150));
   m.gate->SetFloat("_Metallic", 0.7f);
-  auto windows = WindowTexture();
-  const Vec4 palette[] = {Rgb(214, 196, 160), Rgb(184, 110, 92),  Rgb(226, 220, 206),
-                          Rgb(126, 150, 170), Rgb(230, 186, 110), Rgb(150, 168, 132),
-                          Rgb(200, 140, 150), Rgb(170, 160, 190)};
-  for (size_t i = 0; i < std::size(palette); ++i) {
-    auto mat = make(("Building" + std::to_string(i)).c_str(), palette[i]);
-    mat->mainTexture = windows;
-    m.buildings.push_back(mat);
-  }
-  m.buildings.push_back(make("WorkshopWall", Rgb(210, 80, 40)));  // 8: workshop and garage walls
-  m.buildings.push_back(m.roof);                                  // 9: their roofs
-  m.buildings.push_back(make("Fence", Rgb(120, 124, 128)));       // 10: fences
+  // The grass of the park and the stone of the plaza are the ground's and the pavement's.
+  m.park = m.ground;
+  m.plaza = m.pavement;
   return m;
 }
 
 TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& mat) {
   MeshSet set;
+  Mesh& solid = set.Get(mat.solid);
+  Mesh& flat = set.Get(mat.flat);
 
   // The ground, and the hill over it.
   FlatQuad(set.Get(mat.ground), town.worldMin, town.worldMax, 0.0f, 0.125f);
@@ -209,103 +186,74 @@ TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& mat) {
     Heightfield(set.Get(mat.ground), town, c - Vec2(r), c + Vec2(r), kTerrainCell, 0.0f);
   }
 
-  // Streets, their centre lines and the roundabouts.
-  for (const RoadPiece& road : town.roads) {
-    RoadStrip(set.Get(mat.asphalt), road.a, road.b, road.width, kRoadLift);
-    float len = glm::distance(road.a, road.b);
-    if (len < 40.0f || road.a.y != 0.0f || road.b.y != 0.0f) continue;
-    Vec3 dir = (road.b - road.a) / len;
-    for (float s = 14.0f; s + 3.0f < len - 14.0f; s += 8.0f)
-      RoadStrip(set.Get(mat.paint), road.a + dir * s, road.a + dir * (s + 3.0f), 0.18f, kMarkLift);
-  }
+  // Streets and the roundabouts; their paint is dressing.
+  for (const RoadPiece& road : town.roads)
+    Strip(set.Get(mat.asphalt), road.a, road.b, road.width, kRoadLift);
   for (const Roundabout& r : town.roundabouts) {
     Ring(set.Get(mat.asphalt), r.center, r.islandRadius - 0.5f, r.outerRadius, kRoadLift + 0.005f,
          32);
-    Mesh island = Mesh::Cylinder(r.islandRadius, 0.3f, 32);
-    set.Get(mat.park).Append(island, Place(Vec3(r.center.x, 0.15f, r.center.y)));
+    // The island: a kerb round it, grass on top.
+    AppendPainted(flat, Mesh::Cylinder(r.islandRadius, 0.3f, 32),
+                  Place(Vec3(r.center.x, 0.15f, r.center.y)), Paint::Kerb);
+    Ring(set.Get(mat.park), r.center, 0.01f, r.islandRadius - kKerbStone, 0.305f, 32);
   }
 
   // Pavements, the park, the plaza, the yard.
   for (const TownBlock& b : town.blocks) {
     if (!b.raised()) {
-      FlatQuad(set.Get(mat.concrete), b.rect.min, b.rect.max, 0.01f, 0.25f);
+      const size_t first = flat.vertices.size();
+      FlatQuad(flat, b.rect.min, b.rect.max, 0.01f, 0.25f);
+      Recolour(flat, first, Paint::Concrete);
       continue;
     }
-    MaterialRef top = b.kind == TownBlock::Kind::Park    ? mat.park
-                      : b.kind == TownBlock::Kind::Plaza ? mat.plaza
-                                                         : mat.pavement;
-    for (const TownRect& r : b.SlabRects())
-      Box(set.Get(mat.pavement), &set.Get(top), {r.min.x, 0.0f, r.min.y},
-          {r.max.x, kKerbHeight, r.max.y});
+    const MaterialRef& top = b.kind == TownBlock::Kind::Park    ? mat.park
+                             : b.kind == TownBlock::Kind::Plaza ? mat.plaza
+                                                                : mat.pavement;
+    for (const TownRect& r : b.SlabRects()) Slab(set.Get(top), flat, r, kKerbHeight);
     for (const TownRect& cut : b.cuts)
-      if (b.kind == TownBlock::Kind::Workshop)
-        FlatQuad(set.Get(mat.concrete), cut.min, cut.max, 0.01f, 0.25f);
+      if (b.kind == TownBlock::Kind::Workshop) {
+        const size_t first = flat.vertices.size();
+        FlatQuad(flat, cut.min, cut.max, 0.01f, 0.25f);
+        Recolour(flat, first, Paint::Concrete);
+      }
   }
   // The skate bowl and the garage's forecourt.
   {
+    const size_t first = flat.vertices.size();
     Vec2 c(town.bowlCenter.x, town.bowlCenter.z);
-    Heightfield(set.Get(mat.concrete), town, c - Vec2(17.5f), c + Vec2(17.5f), 1.0f, 0.02f);
+    Heightfield(flat, town, c - Vec2(17.5f), c + Vec2(17.5f), 1.0f, 0.02f);
     Vec2 g(town::kGarageSpot.x, town::kGarageSpot.z);
-    FlatQuad(set.Get(mat.concrete), g + Vec2(-30.0f, -14.0f), g + Vec2(8.0f, 14.0f),
-             town::kGarageSpot.y + 0.015f, 0.25f);
+    FlatQuad(flat, g + Vec2(-30.0f, -14.0f), g + Vec2(8.0f, 14.0f), town::kGarageSpot.y + 0.015f,
+             0.25f);
+    Recolour(flat, first, Paint::Concrete);
   }
 
-  // Buildings, walls, fences.
-  for (const TownBox& b : town.buildings) {
-    int c = std::clamp(b.colour, 0, int(mat.buildings.size()) - 1);
-    bool tower = c < 8;
-    Vec3 lo = b.center - b.size * 0.5f, hi = b.center + b.size * 0.5f;
-    Box(set.Get(mat.buildings[c]), tower ? &set.Get(mat.roof) : nullptr, lo, hi);
+  // Buildings in their façades; the workshop's walls and roof, fences and the wall round the
+  // edge in paint (TownBox::colour 0-7 plaster, 8 workshop walls, 9 their roofs, 10 fences).
+  for (size_t i = 0; i < town.buildings.size(); ++i) {
+    const TownBox& b = town.buildings[i];
+    if (b.colour >= 0 && b.colour < kFacadeColours) {
+      Building(set.Get(mat.facades), flat, b, b.colour, Mix(uint32_t(i) * 2654435761u + 17u));
+      continue;
+    }
+    const Paint colour = b.colour == 8   ? Paint::WorkshopWall
+                         : b.colour == 9 ? Paint::RoofGravel
+                                         : Paint::Fence;
+    PaintedBox(solid, b.center - b.size * 0.5f, b.center + b.size * 0.5f, colour);
   }
+  for (const TownBox& w : town.edgeWalls)
+    PaintedBox(solid, w.center - w.size * 0.5f, w.center + w.size * 0.5f, Paint::Fence);
 
-  // The wall round the edge, in the fences' grey.
-  for (const TownBox& w : town.edgeWalls) {
-    int c = std::clamp(w.colour, 0, int(mat.buildings.size()) - 1);
-    Box(set.Get(mat.buildings[c]), nullptr, w.center - w.size * 0.5f, w.center + w.size * 0.5f);
-  }
-
-  // Street lights, trees and ramps.
-  {
-    Mesh pole = Mesh::Cylinder(0.09f, 6.0f, 6);
-    Mesh arm = Mesh::Box(Vec3(0.08f, 0.08f, 1.2f));
-    Mesh head = Mesh::Box(Vec3(0.35f, 0.14f, 0.6f));
-    for (Vec3 p : town.streetLights) {
-      // The arm reaches over the road: towards the nearest point of the road graph.
-      Vec3 q = town.graph->NearestPlace(p).point;
-      Vec3 toRoad = glm::normalize(Vec3(q.x - p.x, 0.0f, q.z - p.z) + Vec3(1e-6f));
-      float yaw = std::atan2(toRoad.x, toRoad.z) * kRad2Deg;
-      set.Get(mat.pole).Append(pole, Place(p + Vec3(0, 3.0f, 0)));
-      set.Get(mat.pole).Append(arm,
-                               Place(p, yaw) * glm::translate(Mat4(1.0f), Vec3(0, 5.95f, 0.6f)));
-      set.Get(mat.lamp).Append(head,
-                               Place(p, yaw) * glm::translate(Mat4(1.0f), Vec3(0, 5.85f, 1.1f)));
-    }
-    Mesh trunk = Mesh::Cylinder(0.22f, 3.2f, 6);
-    Mesh crown = Mesh::Sphere(2.3f, 8, 6);
-    for (Vec3 p : town.trees) {
-      set.Get(mat.trunk).Append(trunk, Place(p + Vec3(0, 1.6f, 0)));
-      set.Get(mat.leaves).Append(crown, Place(p + Vec3(0, 4.6f, 0)));
-    }
-    for (const TownLayout::Ramp& r : town.ramps) {
-      Mesh ramp = Mesh::Ramp(r.size.x, r.size.y, r.size.z);
-      set.Get(mat.ramp).Append(ramp, Place(r.position + Vec3(0, 0.01f, 0), r.yaw));
-    }
-    // The gate's rails, along the fence's street side.
-    const GatePlacement& g = town.gate;
-    Mesh rail = Mesh::Box(Vec3(0.12f, 0.06f, 2.0f * g.size.z + 1.0f));
-    Vec3 mid = Vec3(g.closedLocal.x, 0.03f, 0.5f * (g.closedLocal.z + town::kGateOpenLocalZ));
-    set.Get(mat.pole).Append(
-        rail, Place(g.parentPosition, g.parentYaw) * glm::translate(Mat4(1.0f), mid));
-  }
+  AddTownDressing(set, town, mat);
 
   TownMeshes out;
   for (auto& [material, mesh] : set.parts()) {
+    if (mesh.indices.empty()) continue;
     mesh.MarkChanged();
     out.triangles += mesh.triangleCount();
-    bool flat = material == mat.ground || material == mat.asphalt || material == mat.paint ||
-                material == mat.pavement || material == mat.park || material == mat.plaza ||
-                material == mat.concrete || material == mat.lamp;
-    out.parts.push_back({material, std::make_shared<Mesh>(std::move(mesh)), !flat});
+    // Only the walls and what stands up from the ground (trees, fences, ramps) cast shadows.
+    const bool casts = material == mat.facades || material == mat.solid;
+    out.parts.push_back({material, std::make_shared<Mesh>(std::move(mesh)), casts});
   }
   return out;
 }

@@ -13,11 +13,16 @@
 
 namespace rs {
 
+// Few materials, so the whole town draws in a handful of calls: textured ground, asphalt,
+// lane paint and paving; every building's walls in one façade texture; everything of one
+// plain colour (kerbs, roofs, trees, poles, benches, signs, fences) in one paint texture.
 struct TownMaterials {
-  MaterialRef ground, asphalt, paint, pavement, park, plaza, concrete, roof;
-  MaterialRef trunk, leaves, pole, lamp, ramp, gate;
-  // By TownBox::colour: 0-7 buildings (with windows), 8 workshop walls, 9 roofs, 10 fences.
-  std::vector<MaterialRef> buildings;
+  MaterialRef ground, asphalt, paint, pavement, facades, solid, lamp, gate;
+  // The paint texture again for what lies flat or is too thin to show in the shadow map
+  // (kerbs, floors, roofs, poles, benches, signs): it draws into no shadow map, so the
+  // shadow passes go through fewer of the town's triangles.
+  MaterialRef flat;
+  MaterialRef park, plaza;  // the ground's and the pavement's
 };
 TownMaterials MakeTownMaterials();
 
@@ -32,6 +37,13 @@ struct TownMeshes {
   size_t triangles = 0;
 };
 TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& materials);
+
+namespace town_mesh {
+class MeshSet;
+}
+// The paint on the streets, street lights, trees, benches, signs, bins, the ramps and the
+// gate's rails (town_dressing.cpp).
+void AddTownDressing(town_mesh::MeshSet& set, const TownLayout& town, const TownMaterials& mat);
 
 // One static renderer per material under parent.
 void AddTownRenderers(Scene& scene, GameObject* parent, const TownMeshes& meshes);
