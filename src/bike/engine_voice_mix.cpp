@@ -26,9 +26,10 @@ EngineLayer ChooseEngineLayer(EngineVoiceMode mode, float bodySpeed, const Engin
 
 void EngineMix::Step(EngineVoiceMode mode, float bodySpeed, const EngineMixSettings& s, float dt) {
   aim = ChooseEngineLayer(mode, bodySpeed, s, aim);
-  // Into or out of the idle the engine settles slowly; between the running loops it is quick.
-  const bool idling = aim == EngineLayer::Idle || Share(EngineLayer::Idle) > 0.5f;
-  const float step = std::clamp(dt * (idling ? s.idleRate : s.throttleRate), 0.0f, 1.0f);
+  // The engine settles into its idle slowly; out of it, and between the running loops, the
+  // throttle answers at once.
+  const float rate = aim == EngineLayer::Idle ? s.idleRate : s.throttleRate;
+  const float step = std::clamp(dt * rate, 0.0f, 1.0f);
   float sum = 0.0f;
   for (int i = 0; i < kEngineLayers; ++i) {
     const float target = i == int(aim) ? 1.0f : 0.0f;

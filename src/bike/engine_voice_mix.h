@@ -23,7 +23,7 @@ constexpr int kEngineLayers = 4;
 
 struct EngineMixSettings {
   float throttleRate = 12.0f;  // per second: the fade between loaded, overrun and the rev
-  float idleRate = 4.0f;       // per second: settling into, and leaving, the idle
+  float idleRate = 4.0f;       // per second: settling into the idle
   float restSpeed = 1.0f;      // m/s: below this with the throttle shut the engine idles
 };
 

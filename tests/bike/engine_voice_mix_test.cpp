@@ -35,7 +35,7 @@ TEST(EngineMix, EachModeAimsForItsLoop) {
         << EngineVoiceModeName(c.mode) << " at " << c.speed << " m/s";
 }
 
-TEST(EngineMix, ThrottleCrossfadesQuicklyIdleSettlesSlowlyLoudnessHoldsEven) {
+TEST(EngineMix, ThrottleAnswersQuicklyIdleSettlesSlowlyLoudnessHoldsEven) {
   const EngineMixSettings s;
   EngineMix mix;  // starts idling
   auto run = [&](EngineVoiceMode mode, float speed, float seconds) {
@@ -51,9 +51,9 @@ TEST(EngineMix, ThrottleCrossfadesQuicklyIdleSettlesSlowlyLoudnessHoldsEven) {
     }
   };
   EXPECT_EQ(mix.Share(EngineLayer::Idle), 1.0f);
-  // A snap of throttle from rest leaves the idle over about a quarter second.
+  // A snap of throttle from rest answers within a tenth of a second.
   run(EngineVoiceMode::Driving, 0.0f, 0.1f);
-  EXPECT_GT(mix.Share(EngineLayer::Idle), 0.5f);
+  EXPECT_GT(mix.Share(EngineLayer::OnThrottle), 0.6f);
   run(EngineVoiceMode::Driving, 2.0f, 0.6f);
   EXPECT_GT(mix.Share(EngineLayer::OnThrottle), 0.95f);
   // Rolling, the throttle shut: most of the way to the overrun within a tenth of a second.
@@ -62,6 +62,11 @@ TEST(EngineMix, ThrottleCrossfadesQuicklyIdleSettlesSlowlyLoudnessHoldsEven) {
   EXPECT_GT(mix.Share(EngineLayer::OnThrottle), 0.1f);  // a fade, not a switch
   run(EngineVoiceMode::Idle, 10.0f, 0.3f);
   EXPECT_GT(mix.Share(EngineLayer::Overrun), 0.97f);
+  // Stopped, it settles into its idle over a good part of a second.
+  run(EngineVoiceMode::Idle, 0.0f, 0.2f);
+  EXPECT_LT(mix.Share(EngineLayer::Idle), 0.6f);
+  run(EngineVoiceMode::Idle, 0.0f, 1.0f);
+  EXPECT_GT(mix.Share(EngineLayer::Idle), 0.97f);
   // The catch on the starter is the loaded loop at once.
   mix.Snap(EngineLayer::OnThrottle);
   EXPECT_EQ(mix.Gain(EngineLayer::OnThrottle), 1.0f);
