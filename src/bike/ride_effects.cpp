@@ -47,13 +47,24 @@ void RideEffects::Start() {
 }
 
 void RideEffects::OnDisable() {
-  if (brakeSmoke) brakeSmoke->Stop();
+  Rest();
+}
+
+void RideEffects::Rest() {
+  if (brakeSmoke && brakeSmoke->isPlaying()) brakeSmoke->Stop();
+  if (skidMarks) skidMarks->Break();
   ShowBrakeLamp(false);
+  landing_.Reset();
 }
 
 void RideEffects::Update() {
   if (!moto || !moto->BurnoutObject) return;
   const MotoController& m = *moto;
+  // A bike nobody rides leaves nothing behind, and costs nothing to watch.
+  if (!m.inMoto) {
+    Rest();
+    return;
+  }
   const RigidBody* body = m.rb.get();
   const Vec3 velocity = body ? body->velocity() : Vec3(0.0f);
   const float pedal = m.inputs.rawCustomAccelerationAxis;
@@ -64,8 +75,7 @@ void RideEffects::Update() {
   const bool rearDown =
       BikeRay(pivot->position() + pivot->up() * 0.3f, -pivot->up(), 0.3f + kTyreReach, road);
 
-  const bool braking =
-      m.inMoto && BrakeSmokes(pedal, m.magnitude, m.isReversing, rearDown, m.isOnWheelie);
+  const bool braking = BrakeSmokes(pedal, m.magnitude, m.isReversing, rearDown, m.isOnWheelie);
   const bool burning = m.inputs.inBurnout && m.speed > 0.1f && rearDown;
   if (brakeSmoke && braking != brakeSmoke->isPlaying()) {
     if (braking)
@@ -89,7 +99,7 @@ void RideEffects::Update() {
   if (landingDust && rearDown)
     landingDust->Emit(DustFor(impact, landingDust->settings.maxParticles));
 
-  ShowBrakeLamp(m.inMoto && BrakeLampLit(pedal, m.magnitude, m.isReversing));
+  ShowBrakeLamp(BrakeLampLit(pedal, m.magnitude, m.isReversing));
 }
 
 void RideEffects::ShowBrakeLamp(bool lit) {

@@ -49,7 +49,7 @@ class RideEffects : public Component {
   void OnDisable() override;
 
  private:
-  void LayMark(bool sliding, float strength);
+  void Rest();  // nothing smoking, the mark ended, the lamp out
   void ShowBrakeLamp(bool lit);
 
   MaterialRef lampMaterial_;  // the tail lamp's own look, unlit

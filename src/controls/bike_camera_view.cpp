@@ -25,7 +25,8 @@ void BikeCamera::ApplyFeel(Vec3 pivot) {
   // The trailing eye keeps clear of walls as the placed one does, and still looks at the
   // pivot; the shake turns it on top.
   const Vec3 placed = self->position();
-  const Vec3 eye = GetCameraPositionWithCollision(pivot, placed + view.lag);
+  const bool trails = glm::length(view.lag) > 0.002f;  // at a steady speed the eye is the pose
+  const Vec3 eye = trails ? GetCameraPositionWithCollision(pivot, placed + view.lag) : placed;
   const Vec3 look = pivot - eye;
   const Quat aimed = glm::length(look) > 1e-4f ? LookRotation(look, kUp) : self->rotation();
   currentCamera->viewOffset = eye - placed;
