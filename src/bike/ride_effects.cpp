@@ -14,6 +14,7 @@ namespace rs {
 namespace {
 constexpr float kTyreReach = 0.45f;    // m below the pivot that still counts as the tyre's road
 constexpr float kBurnoutRing = 0.22f;  // m from the pivot to the burnout's ring of rubber
+constexpr float kSmokeCarry = 0.5f;    // of the bike's speed its brake smoke leaves with
 
 template <class T>
 T* Under(const Transform* parent, const char* name) {
@@ -77,6 +78,7 @@ void RideEffects::Update() {
 
   const bool braking = BrakeSmokes(pedal, m.magnitude, m.isReversing, rearDown, m.isOnWheelie);
   const bool burning = m.inputs.inBurnout && m.speed > 0.1f && rearDown;
+  if (brakeSmoke) brakeSmoke->carry = velocity * kSmokeCarry;
   if (brakeSmoke && braking != brakeSmoke->isPlaying()) {
     if (braking)
       brakeSmoke->Play();

@@ -50,14 +50,14 @@ ParticleSettings ParticleSettings::BrakeSmoke() {
   ParticleSettings s;
   s.emissionRate = 50.0f;
   s.lifetime = 1.2f;
-  s.startSpeedMin = 0.3f;
-  s.startSpeedMax = 0.9f;
+  s.startSpeedMin = 0.5f;
+  s.startSpeedMax = 1.4f;
   s.spreadAngle = 60.0f;
   s.direction = kUp;
   s.gravity = -0.04f;
   s.drag = 1.5f;
   s.startSize = 0.35f;
-  s.endSize = 1.7f;
+  s.endSize = 2.0f;
   s.startColor = {0.9f, 0.9f, 0.9f, 0.42f};
   s.endColor = {0.92f, 0.92f, 0.92f, 0.0f};
   s.lit = true;
@@ -170,7 +170,7 @@ void ParticleSystem::EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 side2, floa
   const float life = settings.lifetime * (0.75f + 0.5f * NextRandom());
   const float angle = 2.0f * kPi * NextRandom();
   const float spin = settings.spinSpeed * (2.0f * NextRandom() - 1.0f);
-  particles_.push_back({origin, dir * speed, 0.0f, life, angle, spin});
+  particles_.push_back({origin, dir * speed + carry, 0.0f, life, angle, spin});
 }
 
 }  // namespace rs

@@ -62,6 +62,9 @@ class ParticleSystem : public Component {
 
   ParticleSettings settings;
   bool playOnAwake = false;
+  // World velocity (m/s) each new particle takes on besides its own: smoke off a moving
+  // tyre is carried along a little before the air stops it.
+  Vec3 carry{0.0f};
 
   void Play();
   void Stop();

@@ -103,6 +103,10 @@ TEST(ParticleBurst, EmitsAtOnceWithinTheBudgetWhetherPlayingOrNot) {
   EXPECT_EQ(dust->particleCount(), dust->settings.maxParticles) << "a burst does not go on";
   dust->Simulate(2.0f);
   EXPECT_EQ(dust->particleCount(), 0);
+  // Off a moving tyre, every new particle is carried along with it besides its own throw.
+  dust->carry = Vec3(0, 0, 20);
+  dust->Emit(10);
+  for (const Particle& p : dust->particles()) EXPECT_GT(p.velocity.z, 20.0f - 3.3f);
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ void BuildWalls(Scene& scene, GameObject* room) {
     Piece(scene, room, "WindowFrame", Mesh::Box({0.4f, 3.6f, 0.3f}), trim, {x, 2.9f, 6.2f});
   Piece(scene, room, "LeftWall", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {-9.5f, 3.0f, -3.5f});
   Piece(scene, room, "RightWall", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {16.5f, 3.0f, -3.5f});
+  // The walls and the window frame once more under the see-through floor, upside down, so
+  // the floor reflects the window's sky between them and nothing shows past their edges.
+  Piece(scene, room, "ReflectedWall", Mesh::Box({26.0f, 1.1f, 0.3f}), wall, {3.5f, -0.55f, 6.2f});
+  Piece(scene, room, "ReflectedHead", Mesh::Box({26.0f, 1.3f, 0.3f}), wall, {3.5f, -5.35f, 6.2f});
+  for (float x : kWallPanelsX)
+    Piece(scene, room, "ReflectedFrame", Mesh::Box({0.4f, 3.6f, 0.3f}), trim, {x, -2.9f, 6.2f});
+  for (float x : {-9.5f, 16.5f})
+    Piece(scene, room, "ReflectedSide", Mesh::Box({0.3f, 6.0f, 20.0f}), wall, {x, -3.0f, -3.5f});
   Piece(scene, room, "BackSkirting", Mesh::Box({26.0f, 0.25f, 0.1f}), trim, {3.5f, 0.12f, 6.0f});
   Piece(scene, room, "BackStrip", Mesh::Box({26.0f, 0.06f, 0.06f}), strip, {3.5f, 0.6f, 6.02f});
   Piece(scene, room, "LeftStrip", Mesh::Box({0.06f, 0.06f, 20.0f}), strip, {-9.32f, 0.6f, -3.5f});
