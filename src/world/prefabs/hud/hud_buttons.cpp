@@ -49,7 +49,8 @@ void Dress(Image* pad, Text* label, IconKind kind, Shape shape, Vec2 size, Selec
     RectTransform* rt = label->GetComponent<RectTransform>();
     if (!icon) {
       StyleLabel(label, std::min(kLabel, size.y * 0.42f));
-      rt->Stretch(size.y * 0.25f, 4.0f, size.y * 0.25f, 4.0f);
+      const float side = std::min(size.x, size.y) * (shape == Shape::Square ? 0.1f : 0.25f);
+      rt->Stretch(side, 4.0f, side, 4.0f);
     } else if (wide) {
       StyleLabel(label, kLabel);
       rt->Stretch(size.y * 0.76f, 6.0f, size.y * 0.2f, 6.0f);
@@ -126,7 +127,10 @@ Button* TapButton(GameObject* parent, const std::string& name, const std::string
   PlaceCentred(b, anchor, centre, size);
   Image* pad = b->GetComponent<Image>();
   pad->color = kAction;
-  const Shape shape = size.x > size.y * 1.15f ? Shape::Pill : Shape::Circle;
+  // Wide: a pill; tall (a trick's card): a rounded rectangle; else a circle.
+  const Shape shape = size.x > size.y * 1.15f   ? Shape::Pill
+                      : size.y > size.x * 1.15f ? Shape::Square
+                                                : Shape::Circle;
   StylePad(pad, shape, size);
   Dress(pad, b->label(), icon, shape, size, b, nullptr);
   return b;

@@ -246,8 +246,6 @@ void AddControlsAndHud(Scene& scene) {
   hud::BuildMoneyReadout(root, kBottom, {200.0f, 105.0f});
   c->angleWheelie =
       Readout(root, "angleWheelie", hud::kReadout, kTop, {0.0f, -295.0f}, {1000.0f, 70.0f});
-  // Room for a short banner (a record that fell, say) under the wheelie label.
-  ui::CreateNode(root, kBannerSlotName)->Place(kTop, {0.0f, -385.0f}, {900.0f, 90.0f}, Vec2(0.5f));
 
   c->gameIcon = hidden(Readout(root, "gameIcon", 54.0f, kTop, {0.0f, -1000.0f}, {600.0f, 80.0f}));
   c->gameIcon->GetComponent<Text>()->text = "Roda Solta";

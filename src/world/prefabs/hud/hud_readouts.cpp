@@ -204,11 +204,6 @@ UiGroup* TouchControlsGroup(Scene& scene) {
   return o ? o->GetComponent<UiGroup>() : nullptr;
 }
 
-RectTransform* BannerSlot(Scene& scene) {
-  GameObject* o = scene.FindObject(kBannerSlotName);
-  return o ? o->GetComponent<RectTransform>() : nullptr;
-}
-
 Text* BuildSpeedReadout(GameObject* parent, Vec2 anchor, Vec2 centre, float diameter) {
   GameObject* node = parent->AddChild("speedoMeter");
   node->AddComponent<RectTransform>()->Place(anchor, centre, Vec2(diameter), Vec2(0.5f));
@@ -267,8 +262,9 @@ void BuildMoneyReadout(GameObject* parent, Vec2 anchor, Vec2 centre) {
   Text* gain = ui::CreateText(pill->gameObject(), "hudMoneyGain", "", kLabel, kGain);
   gain->wrap = false;
   gain->richText = false;
-  StyleLabel(gain, kLabel);
-  gain->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, 34.0f}, {size.x, 50.0f},
+  StyleLabel(gain, kGainSize);
+  gain->outlineWidth = 2.5f;
+  gain->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, 38.0f}, {size.x + 60.0f, 60.0f},
                                              Vec2(0.5f));
   gain->gameObject()->AddComponent<UiGroup>()->blocksRaycasts = false;
   auto* readout = pill->gameObject()->AddComponent<MoneyReadout>();

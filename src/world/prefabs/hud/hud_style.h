@@ -12,6 +12,7 @@ inline constexpr float kCaption = 26.0f;
 inline constexpr float kLabel = 32.0f;
 inline constexpr float kReadout = 44.0f;
 inline constexpr float kDisplay = 92.0f;
+inline constexpr float kGainSize = 40.0f;  // what a pay added, over the balance
 
 inline const Vec4 kGlass{0.05f, 0.06f, 0.08f, 0.62f};   // hold pads
 inline const Vec4 kAction{0.07f, 0.08f, 0.11f, 0.78f};  // tap buttons
