@@ -127,7 +127,8 @@ int RoundedRectPoints(const UiRect& r, float radius, Vec2* out) {
     out[3] = {r.x, r.y + r.h};
     return 4;
   }
-  const int steps = std::clamp(int(radius / 2.5f), 2, kMaxPoints / 4 - 4);
+  // A step every few pixels of arc: the corner stays within a fifth of a pixel of round.
+  const int steps = std::clamp(int(radius / 5.0f), 2, 12);
   const Vec2 centres[4] = {{r.x + radius, r.y + radius},
                            {r.x + r.w - radius, r.y + radius},
                            {r.x + r.w - radius, r.y + r.h - radius},
@@ -150,7 +151,7 @@ int RoundedRectPoints(const UiRect& r, float radius, Vec2* out) {
 int ArcPoints(Vec2 centre, float radius, float fromDeg, float toDeg, Vec2* out) {
   const float sweep = toDeg - fromDeg;
   const int steps =
-      std::clamp(int(std::abs(sweep) / 360.0f * std::max(24.0f, radius * 0.8f)), 2, kMaxPoints - 1);
+      std::clamp(int(std::abs(sweep) / 360.0f * std::max(24.0f, radius * 0.6f)), 2, kMaxPoints - 1);
   for (int s = 0; s <= steps; ++s) {
     const float a = (fromDeg + sweep * float(s) / float(steps)) * kDeg2Rad;
     out[s] = centre + radius * Vec2(std::sin(a), -std::cos(a));
