@@ -30,9 +30,10 @@ class MaterialMeshes {
 };
 
 // Folds the mesh pieces below `group` into one renderer on a new child "Look" of the group;
-// each folded piece is replaced by an empty object of its name and pose. Left as they are: the subtrees of `apart` (parts that move
-// or are swapped on their own), pieces with children, and pieces whose material glows (lights
-// the game switches on their own). Pieces must be leaves at build time, before any frame.
+// each folded piece is replaced by an empty object of its name and pose. Left as they are: the
+// subtrees of `apart` (parts that move or are swapped on their own), pieces with children, and
+// pieces whose material glows (lights the game switches on their own). Pieces must be leaves at
+// build time, before any frame.
 void MergeModelPieces(GameObject* group, const std::vector<GameObject*>& apart = {});
 
 }  // namespace rs
