@@ -37,10 +37,18 @@ void ControlsFade::Update() {
     for (size_t i = 0; i < c->colorSnapshots.size(); ++i)
       if (const Graphic* g = c->colorSnapshots[i].graphic.get())
         if (Pressable(g->gameObject(), c->gameObject())) pressable_.push_back(i);
+    TakeExtras(*c);
   }
   level_ = padDriving_ ? std::max(0.0f, level_ - fadeOutRate * dt)
                        : std::min(1.0f, level_ + fadeInRate * dt);
-  if (!c || c->alphaZeroed()) return;
+  if (!c) return;
+  if (c->alphaZeroed()) {
+    // The drone view hides the layer but shows its own button: that one comes back now.
+    for (const ColorSnapshot& s : extras_)
+      if (Graphic* g = s.graphic.get()) g->color.a = s.originalColor.a;
+    shownWritten_ = false;
+    return;
+  }
   // Below full, written every frame so that a restore of the colours meanwhile (the drone
   // view's end) is faded again; at full, once.
   if (level_ >= 1.0f && shownWritten_) return;
@@ -49,7 +57,19 @@ void ControlsFade::Update() {
     const ColorSnapshot& s = c->colorSnapshots[i];
     if (Graphic* g = s.graphic.get()) g->color.a = s.originalColor.a * level_;
   }
+  for (const ColorSnapshot& s : extras_)
+    if (Graphic* g = s.graphic.get()) g->color.a = s.originalColor.a * level_;
   shownWritten_ = level_ >= 1.0f;
+}
+
+void ControlsFade::TakeExtras(const MobileController& c) {
+  extras_.clear();
+  auto take = [this](GameObject* obj) {
+    if (!obj) return;
+    for (Graphic* g : obj->GetComponentsInChildren<Graphic>(true)) extras_.push_back({g, g->color});
+  };
+  take(c.droneButton.get());
+  if (Scene* scene = gameObject()->scene()) take(scene->FindObject("phoneButton"));
 }
 
 }  // namespace rs

@@ -237,14 +237,17 @@ TEST_F(PadScenario, TheControlsFadeWhileThePadDrivesAndComeBackAtTheNextTouch) {
   Run(0.6f);
   EXPECT_EQ(alpha(), 0.0f);
   EXPECT_TRUE(Dump()["controls"]["pad"]["driving"].get<bool>());
-  // The readouts are no controls: the speed stays in sight.
+  // The readouts are no controls: the speed stays in sight. The phone's button fades too.
   EXPECT_GT(Controls().speedoMeter->color.a, 0.0f);
+  Image* phone = Scene::Active()->FindObject("phoneButton")->GetComponent<Image>();
+  EXPECT_EQ(phone->color.a, 0.0f);
   // A finger on an empty part of the screen.
   Input::FeedTouch(1, TouchPhase::Began, Vec2(960.0f, 540.0f));
   Run(0.3f);
   Input::FeedTouch(1, TouchPhase::Ended, Vec2(960.0f, 540.0f));
   Run(0.05f);
   EXPECT_EQ(alpha(), shown);
+  EXPECT_GT(phone->color.a, 0.0f);
   EXPECT_FALSE(Dump()["controls"]["pad"]["driving"].get<bool>());
 }
 
