@@ -138,12 +138,13 @@ void Session::FallBackToHeadless() {
 
 bool Session::Step(float dt) {
   if (quitRequested_ || QuitSignalled() || exitCode_ != 0) return false;
-  if (Time::realtimeSinceStartup >= runSeconds_ - 1e-9) return false;
+  // A watched ride runs on its own kept clock; the run and its script keep the player's.
   ReplayDirector& replay = ReplayDirector::Get();
+  if (replay.LiveRealtime() >= runSeconds_ - 1e-9) return false;
   RunUnseenReplayFrames();
   dt = replay.BeforeFrame(dt);
   if (script_) {
-    if (!script_->RunDue(Time::realtimeSinceStartup)) {
+    if (!script_->RunDue(replay.LiveRealtime())) {
       std::fprintf(stderr, "rodasolta: script %s: %s\n",
                    options_.script.empty() ? "(demo)" : options_.script.c_str(),
                    script_->error().c_str());
@@ -158,7 +159,7 @@ bool Session::Step(float dt) {
   const auto t1 = std::chrono::steady_clock::now();
   costs_.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
   if (demo_) demo_->Observe(Time::time);
-  store_->FlushIfDue(Time::realtimeSinceStartup);
+  store_->FlushIfDue(replay.LiveRealtime());
   return true;
 }
 

@@ -114,8 +114,10 @@ void ReplayDirector::Install(FrameLoop& loop, const std::string& dataDir, bool l
     scenes.beforeUnload.push_back([] { Get().SceneLeaving(); });
   }
   Input::SetFrameFilter([this](std::vector<InputEvent>& events) { FilterInput(events); });
-  // After the renderer's own hook: the ride's camera back once the frame is drawn.
-  loop.hooks.render.push_back([](Scene&) { ReplayViewer::GiveBackCamera(); });
+  // The viewer's view for the drawing (the last of the frame's hooks before it), and the
+  // ride's camera back first thing in the next frame.
+  loop.hooks.lateFrame.push_back([](Scene&) { ReplayViewer::PlaceCamera(); });
+  loop.hooks.events.insert(loop.hooks.events.begin(), [] { ReplayViewer::GiveBackCamera(); });
   WrapScriptVerbs();
 }
 
@@ -128,6 +130,7 @@ void ReplayDirector::Uninstall() {
   writer_.reset();
   pending_.reset();
   stopRequested_ = false;
+  ReplayViewer::ForgetCamera();  // its scene is gone
   if (player_ && live_) KeyValueStore::SetCurrent(live_->store);
   player_.reset();
   live_.reset();
@@ -382,6 +385,7 @@ void ReplayDirector::End(const std::string& message) {
   }
   Input::Reset();
   const std::string scene = live_->scene;
+  ReplayViewer::ForgetCamera();  // its scene goes now
   // The kept store goes only after the scene that reads it.
   std::unique_ptr<Player> done = std::move(player_);
   live_.reset();
@@ -455,6 +459,14 @@ void ReplayDirector::AfterFrame() {
   if (writer_) {
     writer_->EndFrame([] { return PlayStateHash(Scene::Active()); });
   }
+}
+
+bool ReplayDirector::drawing() const {
+  return loop_ && !loop_->headless;
+}
+
+double ReplayDirector::LiveRealtime() const {
+  return player_ && live_ ? live_->realtime + live_->watchedReal : Time::realtimeSinceStartup;
 }
 
 int ReplayDirector::UnseenFramesDue() const {

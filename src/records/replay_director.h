@@ -50,6 +50,8 @@ class ReplayDirector {
   // Before a frame's script: starts or ends a watched ride; the frame time to run.
   float BeforeFrame(float dt);
   void AfterFrame();
+  // The player's real time since start-up, which a watched ride's kept clock stands in for.
+  double LiveRealtime() const;
   // Frames of a watched ride still to run unseen before the next one is shown.
   int UnseenFramesDue() const;
 
@@ -60,6 +62,8 @@ class ReplayDirector {
   std::string WatchRide(const Replay& ride);
   void StopWatching();
   bool watching() const { return player_ != nullptr; }
+  // Whether this frame is drawn (a window, and not one of a watched ride's unseen frames).
+  bool drawing() const;
   bool recording() const { return writer_ != nullptr; }
   // The ride so far, as it would be kept.
   std::optional<Replay> CurrentRide(const std::string& title, double watchFrom) const;

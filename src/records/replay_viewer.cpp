@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
-#include "platform/frame.h"
 #include "platform/input.h"
 #include "platform/rendering/components.h"
 #include "platform/time.h"
@@ -27,6 +29,9 @@ struct Borrowed {
   Quat rotation = kIdentity;
 };
 Borrowed g_borrowed;
+// The ride's own interface, hidden from the picture while the viewer shows it (its alpha as
+// the ride had it); it still takes the kept presses as before.
+std::vector<std::pair<Ref<UiGroup>, float>> g_hidden;
 
 std::string Clock(double seconds) {
   const int s = std::max(0, int(seconds));
@@ -49,7 +54,15 @@ RectTransform* ViewerButton(GameObject* parent, const std::string& name, const s
 
 }  // namespace
 
+void ReplayViewer::ForgetCamera() {
+  g_borrowed.camera = nullptr;
+  g_hidden.clear();
+}
+
 void ReplayViewer::GiveBackCamera() {
+  for (auto& [group, alpha] : g_hidden)
+    if (UiGroup* g = group.get()) g->alpha = alpha;
+  g_hidden.clear();
   if (!g_borrowed.camera) return;
   g_borrowed.camera->SetLocalPosition(g_borrowed.position);
   g_borrowed.camera->SetLocalRotation(g_borrowed.rotation);
@@ -104,9 +117,13 @@ void ReplayViewer::Place() {
   const ThirdPersonController* rider = ThirdPersonController::instance;
   Camera* camera = Camera::main();
   if (!rider || !camera) return;
-  const Vec3 target = rider->transform()->position() + Vec3(0.0f, 1.0f, 0.0f);
-  // Behind the rider's heading, smoothed so a wobble does not shake the view.
-  const Vec3 f = rider->transform()->forward();
+  // The ridden bike when there is one, else the rider on foot (or in a car).
+  const Transform* followed = rider->transform();
+  for (const MotoController* m : gameObject()->scene()->ComponentsOfType<MotoController>())
+    if (m->inMoto) followed = m->transform();
+  const Vec3 target = followed->position() + Vec3(0.0f, 1.0f, 0.0f);
+  // Behind its heading, smoothed so a wobble does not shake the view.
+  const Vec3 f = followed->forward();
   const float heading = glm::degrees(std::atan2(f.x, f.z));
   const float dt = Time::unscaledDeltaTime;
   if (!headingSet_) {
@@ -134,9 +151,17 @@ void ReplayViewer::Place() {
 
 void ReplayViewer::LateUpdate() {
   const ReplayDirector& director = ReplayDirector::Get();
-  // Unseen frames and headless runs draw nothing: the ride's camera stays the ride's.
-  if (FrameLoop::Get().headless) return;
+  if (!director.drawing()) return;
   ReadPlayer();
+  // Only the viewer and the record banner are drawn over the ride.
+  for (Canvas* canvas : gameObject()->scene()->ComponentsOfType<Canvas>()) {
+    GameObject* o = canvas->gameObject();
+    if (o == gameObject() || o->name() == "RecordsCanvas") continue;
+    UiGroup* g = o->GetComponent<UiGroup>();
+    if (!g) g = o->AddComponent<UiGroup>();  // alpha 1, takes presses: as without one
+    g_hidden.emplace_back(g, g->alpha);
+    g->alpha = 0.0f;
+  }
   if (Text* c = clock.get()) {
     std::string now = director.UnseenFramesDue() > 0 ? std::string("Preparando o replay…")
                                                      : Clock(director.watchedSeconds()) + " / " +
@@ -150,24 +175,36 @@ void ReplayViewer::LateUpdate() {
     const char* want = view == View::Orbit ? "Câmera: órbita" : "Câmera: drone";
     if (l->text != want) l->text = want;
   }
-  Place();
+}
+
+void ReplayViewer::PlaceCamera() {
+  // Unseen frames and headless runs draw nothing: the ride's camera stays the ride's.
+  if (!ReplayDirector::Get().drawing() || !instance) return;
+  instance->Place();
+}
+
+void ReplayViewer::Awake() {
+  instance = this;
+}
+
+void ReplayViewer::OnDestroy() {
+  if (instance == this) instance = nullptr;
 }
 
 void AddReplayViewer(Scene& scene, const std::string& rideTitle) {
   Canvas* canvas = ui::CreateCanvas(scene, "ReplayViewer", kViewerSortingOrder);
   canvas->expand = true;
   GameObject* root = canvas->gameObject();
+  // In the top-right corner, clear of the ad strip along the top's middle.
   Image* strip = ui::CreateImage(root, "replayStrip", kStrip);
   strip->raycastTarget = false;
-  strip->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 110.0f},
+  strip->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {-280.0f, -95.0f}, {520.0f, 160.0f},
                                               Vec2(0.5f));
   Text* title =
-      ui::CreateText(strip->gameObject(), "replayTitle", "▶ Replay · " + rideTitle, 44.0f);
-  title->alignment = Text::Align::Left;
-  title->GetComponent<RectTransform>()->Stretch(30, 10, 300, 10);
+      ui::CreateText(strip->gameObject(), "replayTitle", "▶ Replay · " + rideTitle, 40.0f);
+  title->GetComponent<RectTransform>()->Stretch(16, 80, 16, 8);
   Text* clock = ui::CreateText(strip->gameObject(), "replayClock", "", 44.0f);
-  clock->alignment = Text::Align::Right;
-  clock->GetComponent<RectTransform>()->Stretch(560, 10, 30, 10);
+  clock->GetComponent<RectTransform>()->Stretch(16, 8, 16, 80);
 
   auto* viewer = root->AddComponent<ReplayViewer>();
   viewer->title = title;

@@ -2,9 +2,9 @@
 // ReplayViewer: what a player sees while a kept ride is watched. A strip naming the ride with
 // its time, and two buttons (the camera, leave) drawn over the ride; the player's own touches
 // never reach the ride, so the viewer reads them itself. The view is the viewer's own: an
-// orbit close around the rider or a drone high above, turned by dragging, placed after the
-// ride's camera and handed back to it once the frame is drawn, so the ride goes on exactly
-// as kept.
+// orbit close around the ridden bike (or the rider) or a drone high above it, turned by
+// dragging, placed after the ride's camera and handed back to it before the next frame, so
+// the ride goes on exactly as kept.
 
 #include <string>
 
@@ -32,9 +32,19 @@ class ReplayViewer : public Component {
   View view = View::Orbit;
   float yaw = 0.0f;  // degrees around the rider, from behind
 
+  static inline ReplayViewer* instance = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
   void LateUpdate() override;
-  // Puts the ride's camera back where the ride had it (after the frame is drawn).
+  // Borrows the ride's camera for the viewer's view, after everything of the frame that
+  // places it and before the frame is drawn.
+  static void PlaceCamera();
+  // Puts the ride's camera back where the ride had it, before anything of the next frame
+  // runs (a picture taken between frames still shows the viewer's view).
   static void GiveBackCamera();
+  // Lets go of a camera whose scene is going.
+  static void ForgetCamera();
 
  private:
   void ReadPlayer();
