@@ -197,6 +197,16 @@ TEST_F(ConfigMenuTest, GraphicsChoicesApplyAndAreStoredAtOnce) {
   EXPECT_EQ(store_->GetInt(GraphicsKeys::kAntiAliasing, -1), 0);
   EXPECT_EQ(store_->GetInt(GraphicsKeys::kFrameCap, -1), 0);
   EXPECT_FALSE(store_->hasPending()) << "saved";
+  // Left open when the settings close, the card is shut when they open again.
+  GameObject* card = nullptr;
+  for (GameObject* g : scene_->objects())
+    if (g->name() == "graphicsPanel") card = g;
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->activeInHierarchy());
+  panel_.panel->SetActive(false);
+  panel_.panel->SetActive(true);
+  EXPECT_FALSE(card->activeInHierarchy());
+  Click("graphicsButton");
 
   // The readout shows the frame time once its option is on.
   FrameLoop loop;

@@ -57,6 +57,13 @@ class FrameTimeReadout : public Component {
   int frames_ = 0;
 };
 
+// On the graphics card: the card closes with the settings panel, so the panel opens on its
+// own rows the next time, whichever way it was left.
+class CloseWithSettings : public Component {
+ public:
+  void OnDisable() override { gameObject()->SetActive(false); }
+};
+
 // The position of a value among choices, or the last one.
 template <size_t N>
 int ChoiceIndex(const int (&choices)[N], int value) {
@@ -135,6 +142,7 @@ void AddGraphicsOptions(Scene& scene, GameObject* settingsCard) {
   back->GetComponent<Image>()->color = kTrack;
   back->GetComponent<RectTransform>()->Place(Vec2(0.5f, 0.0f), {0.0f, 95.0f}, backSize, Vec2(0.5f));
   back->onClick.AddListener([c] { c->SetActive(false); });
+  c->AddComponent<CloseWithSettings>();
   c->SetActive(false);
   open->onClick.AddListener([c] { c->SetActive(true); });
 
