@@ -113,10 +113,10 @@ GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float 
   ModelPiece(wheel, "Rim", Share(Mesh::Torus(rimRadius, 0.018f, 32, 6)), m.tertiary, Vec3(0.0f),
              side);
   ModelPiece(wheel, "Hub", Share(Mesh::Cylinder(0.06f, 0.14f, 12)), m.chrome, Vec3(0.0f), side);
-  // A brake disc on the left, with its darker carrier at the hub.
+  // A brake disc on the left, with its carrier at the hub.
   ModelPiece(wheel, "Disc", Share(Mesh::Cylinder(rimRadius * 0.62f, 0.008f, 24)), m.chrome,
              Vec3(-0.055f, 0.0f, 0.0f), side);
-  ModelPiece(wheel, "DiscCarrier", Share(Mesh::Cylinder(rimRadius * 0.36f, 0.012f, 12)), m.engine,
+  ModelPiece(wheel, "DiscCarrier", Share(Mesh::Cylinder(rimRadius * 0.36f, 0.012f, 12)), m.chrome,
              Vec3(-0.057f, 0.0f, 0.0f), side);
   if (knobby) {
     // Wire spokes, laced from both hub flanges, each to a point of the rim a little ahead.
@@ -161,8 +161,9 @@ void BuildSwingArmVisual(GameObject* arm, Vec3 axle, const BikeMaterials& m) {
 namespace {
 
 void AddSeats(GameObject* body, Vec3 at, float length, const BikeMaterials& m, BikePartGroups& g) {
-  GameObject* flat = ModelPiece(body, "Seat_Flat", Share(Mesh::Box(Vec3(0.27f, 0.08f, length))),
-                                m.seat, at, kIdentity);
+  GameObject* flat = ModelPiece(body, "Seat_Flat", nullptr, nullptr, at, kIdentity);
+  ModelPiece(flat, "Seat", Share(Mesh::Box(Vec3(0.27f, 0.08f, length))), m.seat, Vec3(0.0f),
+             kIdentity);
   GameObject* stepped = ModelPiece(body, "Seat_Stepped", nullptr, nullptr, at, kIdentity);
   ModelPiece(stepped, "Rider", Share(Mesh::Box(Vec3(0.28f, 0.08f, length * 0.55f))), m.seat,
              Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
@@ -338,20 +339,26 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   ModelPiece(bars, "FrontFender", Share(Mesh::Box(Vec3(0.14f, 0.02f, trail ? 0.5f : 0.38f))),
              trail ? m.secondary : m.primary, fenderAt, Euler(-6.0f, 0.0f, 0.0f));
 
-  // What moves together draws together: the frame with what is fixed on it, the handlebar
-  // with the fork's upper tubes, and each part variant by itself (the workshop swaps them by
-  // switching their objects); the fork's sliders move on their own.
-  std::vector<GameObject*> variants;
-  for (const auto* list : {&groups.seats, &groups.exhausts, &groups.screens})
-    for (GameObject* v : *list)
-      if (v) variants.push_back(v);
-  std::vector<GameObject*> apartFromBody = variants;
+  // What moves together draws together: the frame with what is fixed on it and the exhaust
+  // fitted now, the handlebar with the fork's upper tubes and the screen fitted now (the
+  // workshop swaps variants by switching their objects, and the fold follows); each seat by
+  // itself, as its object holds what it shows; the fork's sliders move on their own.
+  std::vector<GameObject*> exhausts, screens;
+  for (GameObject* v : groups.exhausts)
+    if (v) exhausts.push_back(v);
+  for (GameObject* v : groups.screens)
+    if (v) screens.push_back(v);
+  std::vector<GameObject*> apartFromBody = groups.seats;
   apartFromBody.push_back(bars);
-  MergeModelPieces(body, apartFromBody);
-  std::vector<GameObject*> apartFromBars = variants;
-  apartFromBars.insert(apartFromBars.end(), handles.forkLegs.begin(), handles.forkLegs.end());
-  MergeModelPieces(bars, apartFromBars);
-  for (GameObject* v : variants) MergeModelPieces(v);
+  FoldModelPieces(body, apartFromBody, exhausts);
+  FoldModelPieces(bars, handles.forkLegs, screens);
+  for (GameObject* seat : groups.seats) MergeModelPieces(seat);
+  // The lamps and the fork's sliders are too small to show in the shadow map.
+  for (GameObject* small : handles.forkLegs)
+    small->GetComponent<MeshRenderer>()->castShadows = false;
+  for (const char* lamp : {"TailLight", "Handles/Headlight"})
+    if (GameObject* o = body->Find(lamp))
+      if (MeshRenderer* r = o->GetComponent<MeshRenderer>()) r->castShadows = false;
   return body;
 }
 
