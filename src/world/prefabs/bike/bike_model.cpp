@@ -271,13 +271,22 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
         ->GetChild(body->transform()->childCount() - 1)
         ->SetLocalScale(Vec3(0.85f, 0.6f, 1.6f));
   } else {
-    const Vec3 tankSize = sport ? Vec3(0.32f, 0.2f, 0.42f) : Vec3(0.3f, 0.22f, 0.46f);
+    // The naked's tank is the muscle of its outline: broad, tall and raised to the bars.
+    const Vec3 tankSize = sport   ? Vec3(0.32f, 0.2f, 0.42f)
+                          : naked ? Vec3(0.38f, 0.3f, 0.5f)
+                                  : Vec3(0.3f, 0.22f, 0.46f);
     ModelPiece(body, "Tank", Share(Mesh::Box(tankSize)), m.primary,
-               Vec3(0.0f, deckY + 0.1f, head.z - 0.32f), Euler(sport ? 8.0f : 4.0f, 0.0f, 0.0f));
+               Vec3(0.0f, deckY + (naked ? 0.15f : 0.1f), head.z - 0.32f),
+               Euler(sport ? 8.0f : (naked ? 10.0f : 4.0f), 0.0f, 0.0f));
     ModelPiece(body, "SideCover", Share(Mesh::Box(Vec3(0.28f, 0.16f, 0.26f))), m.primary,
                Vec3(0.0f, deckY - 0.06f, -0.05f), kIdentity);
   }
-  if (!scooter && !chopper)
+  // The street bike's tail runs long and level under a pillion; the naked's is short and
+  // kicked up.
+  if (naked)
+    ModelPiece(body, "Tail", Share(Mesh::Box(Vec3(0.18f, 0.09f, 0.32f))), m.primary,
+               Vec3(0.0f, deckY + 0.2f, -L * 0.5f + 0.12f), Euler(-26.0f, 0.0f, 0.0f));
+  else if (!scooter && !chopper)
     ModelPiece(body, "Tail", Share(Mesh::Box(Vec3(0.2f, 0.1f, 0.42f))), m.primary,
                Vec3(0.0f, deckY + 0.1f, -L * 0.5f + 0.08f), Euler(-12.0f, 0.0f, 0.0f));
   ModelPiece(body, "TailLight", Share(Mesh::Box(Vec3(0.12f, 0.05f, 0.04f))), m.tailLight,
