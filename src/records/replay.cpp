@@ -21,7 +21,15 @@ constexpr size_t kMaxText = 4096;         // a key, a value, a name, a typed tex
 constexpr size_t kMaxStream = 64u << 20;  // unpacked bytes: hours of the busiest riding
 constexpr uint64_t kMaxStoreKeys = 100000;
 
-enum Token : uint8_t { kDt = 'D', kAction = 'A', kEvent = 'E', kFrames = 'F', kHash = 'H' };
+enum Token : uint8_t {
+  kDt = 'D',     // a frame time, bit for bit
+  kTicks = 'T',  // a frame time of whole 1/1024 s (a live frame time), in one byte
+  kAction = 'A',
+  kEvent = 'E',
+  kFrames = 'F',
+  kHash = 'H',
+};
+constexpr float kTick = 1.0f / 1024.0f;
 enum EventField : uint8_t {
   kName = 1,
   kDown = 2,
@@ -59,8 +67,15 @@ void ReplayFrameWriter::BeginFrame(float dt) {
   if (haveDt_ && dt == dt_) return;
   FlushEmpty();
   ByteWriter w(bytes_);
-  w.U8(kDt);
-  w.F32(dt);
+  const float ticks = dt / kTick;
+  if (ticks >= 0.0f && ticks <= 255.0f && ticks == std::floor(ticks) &&
+      float(int(ticks)) * kTick == dt) {
+    w.U8(kTicks);
+    w.U8(uint8_t(ticks));
+  } else {
+    w.U8(kDt);
+    w.F32(dt);
+  }
   dt_ = dt;
   haveDt_ = true;
 }
@@ -177,7 +192,12 @@ bool ReplayFrameReader::Next(float& dt, std::vector<ReplayAction>& actions,
       return false;  // the end of the ride
     }
     const uint8_t token = r.U8();
-    if (token == kDt) {
+    if (token == kTicks) {
+      const uint8_t ticks = r.U8();
+      if (!r.ok()) return Fail("a bad frame time");
+      dt_ = float(ticks) * kTick;
+      haveDt_ = true;
+    } else if (token == kDt) {
       const float d = r.F32();
       if (!r.ok() || !Finite(d) || d < 0.0f || d > 3600.0f) return Fail("a bad frame time");
       dt_ = d;
