@@ -17,6 +17,8 @@ using namespace menu;
 
 // Above the touch controls (10) and the phone (20), below the menus (30).
 constexpr int kBannerSortingOrder = 25;
+// The side cards stand over the controls' top row: nearly opaque, so it does not show through.
+const Vec4 kSideCard{0.07f, 0.08f, 0.11f, 0.97f};
 
 // Shows the records while the pause menu is open; the texts are made again only when a
 // record changed.
@@ -82,7 +84,8 @@ void AddWheelieRecords(Scene& scene) {
 }
 
 void AddPauseRecords(GameObject* pauseCard) {
-  Image* card = Card(pauseCard, "recordsCard", {1.0f, 0.5f}, {300.0f, 0.0f}, {520.0f, 700.0f});
+  Image* card =
+      Card(pauseCard, "recordsCard", {1.0f, 0.5f}, {300.0f, 0.0f}, {520.0f, 700.0f}, kSideCard);
   GameObject* c = card->gameObject();
   Label(c, "recordsTitle", "Recordes", 64.0f, {0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 90.0f});
   auto* shown = c->AddComponent<RecordsCard>();
@@ -91,7 +94,8 @@ void AddPauseRecords(GameObject* pauseCard) {
   shown->money = RecordRow(c, "recordMoney", "Grau mais rico", -505.0f);
 
   // The kept rides, to the left of the pause card.
-  Image* replays = Card(pauseCard, "replaysCard", {0.0f, 0.5f}, {-300.0f, 0.0f}, {520.0f, 700.0f});
+  Image* replays =
+      Card(pauseCard, "replaysCard", {0.0f, 0.5f}, {-300.0f, 0.0f}, {520.0f, 700.0f}, kSideCard);
   GameObject* r = replays->gameObject();
   Label(r, "replaysTitle", "Replays", 64.0f, {0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 90.0f});
   Label(r, "replaysHint", "Reveja em órbita ou de drone. A volta termina o passeio atual.", 32.0f,
