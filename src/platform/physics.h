@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/not_copied.h"
@@ -569,6 +570,10 @@ class ParentConstraint : public Component {
 // ---- queries and world settings ----
 
 namespace Physics {
+
+// The physics engine this build runs on, as "bullet VERSION/BITS" (its version and the width
+// of its scalars): what a kept ride must have been played on to replay the same.
+std::string EngineBuild();
 
 inline const Vec3 kEarthGravity{0.0f, -9.81f, 0.0f};  // m/s^2
 // World gravity, read at every step; every scene load sets it back to kEarthGravity.

@@ -1,10 +1,10 @@
 #include "records/replay.h"
 
-#include <LinearMath/btScalar.h>
 #include <zlib.h>
 
 #include <cmath>
 
+#include "platform/physics.h"
 #include "records/replay_bytes.h"
 
 #ifndef RS_GAME_COMMIT
@@ -46,9 +46,8 @@ bool Finite(float f) {
 }  // namespace
 
 const std::string& ReplayGameBuild() {
-  static const std::string build = std::string("rodasolta ") + RS_GAME_COMMIT + " bullet " +
-                                   std::to_string(BT_BULLET_VERSION) + "/" +
-                                   std::to_string(sizeof(btScalar) * 8) + " " + __VERSION__;
+  static const std::string build =
+      std::string("rodasolta ") + RS_GAME_COMMIT + " " + Physics::EngineBuild() + " " + __VERSION__;
   return build;
 }
 

@@ -1076,4 +1076,8 @@ void PhysicsWorld::State::Step(float dt, int substeps) {
   DeliverEvents();
 }
 
+std::string Physics::EngineBuild() {
+  return "bullet " + std::to_string(BT_BULLET_VERSION) + "/" + std::to_string(sizeof(btScalar) * 8);
+}
+
 }  // namespace rs
