@@ -23,6 +23,15 @@ void TurnOn(const std::vector<Ref<Toggle>>& toggles, int option) {
     toggles[size_t(option)]->SetIsOn(true);
 }
 
+// The stored option of a choice, or its default where the store holds one that names no
+// toggle (a number from a damaged or edited save): the panel never opens with nothing chosen.
+int StoredOption(const KeyValueStore& store, const char* key, int defaultOption,
+                 const std::vector<Ref<Toggle>>& toggles) {
+  const int option = store.GetInt(key, defaultOption);
+  if (option >= 0 && option < int(toggles.size()) && toggles[size_t(option)]) return option;
+  return defaultOption;
+}
+
 bool IsOn(const Ref<Toggle>& toggle) {
   return toggle && toggle->isOn();
 }
@@ -72,10 +81,12 @@ void ConfigMenu::CarregarConfiguracoesSalvas() {
   if (ambientOcclusionToggle)
     ambientOcclusionToggle->SetIsOn(store.GetInt(ConfigKeys::kAmbientOcclusion, 0) == 1);
   if (bloomToggle) bloomToggle->SetIsOn(store.GetInt(ConfigKeys::kBloom, 0) == 1);
-  TurnOn(texturaToggles, store.GetInt(ConfigKeys::kTexture, 0));
-  TurnOn(sombraToggles, store.GetInt(ConfigKeys::kShadows, 1));
-  TurnOn(renderDistanceToggles, store.GetInt(ConfigKeys::kRenderDistance, 1));
-  TurnOn(controllerMode, store.GetInt(ConfigKeys::kControlMode, ConfigKeys::kControlModeDefault));
+  TurnOn(texturaToggles, StoredOption(store, ConfigKeys::kTexture, 0, texturaToggles));
+  TurnOn(sombraToggles, StoredOption(store, ConfigKeys::kShadows, 1, sombraToggles));
+  TurnOn(renderDistanceToggles,
+         StoredOption(store, ConfigKeys::kRenderDistance, 1, renderDistanceToggles));
+  TurnOn(controllerMode, StoredOption(store, ConfigKeys::kControlMode,
+                                      ConfigKeys::kControlModeDefault, controllerMode));
   AplicarConfiguracoes();
 }
 

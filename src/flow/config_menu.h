@@ -6,8 +6,8 @@
 //
 // The component is active from the start of the play scene, on an object of its own, so the
 // stored settings take effect at once however the panel with its toggles is shown or hidden.
-// Each toggle list is an exclusive group; the code turns the stored option on and reads the
-// first option that is on.
+// Each toggle list is an exclusive group; the code turns the stored option on (the choice's
+// default where the stored number names no option) and reads the first option that is on.
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "ads/monetization_manager.h"
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
+#include "core/log.h"
 #include "flow/loading.h"
 #include "platform/audio.h"
 #include "platform/gallery.h"
@@ -240,7 +241,12 @@ Routine GameManager::CaptureScreenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  {
+  if (!Renderer::Current()) {
+    // Headless there is no screen to take: the press goes through the same steps (the
+    // controls hide and come back) and says so, without an empty file or an error.
+    Log::Info("no screen to capture in a run without a window: " + ScreenshotFileName(local) +
+              " is not saved");
+  } else {
     RgbImage picture = CaptureScreen();
     NativeGallery::SaveImageToGallery(picture, kScreenshotAlbum, ScreenshotFileName(local));
   }  // the picture is let go before the wait

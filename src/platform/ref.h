@@ -24,10 +24,19 @@ class GameObject;
 class Transform;
 
 // A thrown error when a component uses a reference the scene left empty (or whose object was
-// destroyed). It ends the callback that met it; the frame loop logs it and carries on.
+// destroyed). It ends the callback that met it; the frame loop logs it once per reference
+// and component, and carries on.
 class MissingReference : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  MissingReference(const std::string& what, const void* reference)
+      : std::runtime_error(what), reference_(reference) {}
+  // The empty reference (the Ref's own address, inside its holder), or null when the
+  // fault names no single reference.
+  const void* reference() const { return reference_; }
+
+ private:
+  const void* reference_ = nullptr;
 };
 
 // Names one live object by slot and generation; the default handle names nothing.
@@ -114,10 +123,12 @@ inline void TrackForClone(void* ref, void (*fix)(void*, const CloneMap&)) {
 inline void UntrackForClone(const void* ref) {
   if (CloneContext::active) CloneContext::active->Remove(ref);
 }
+// Throws the MissingReference of an empty reference to a `type` held at `reference`.
+[[noreturn]] void ThrowMissing(const std::type_info& type, const void* reference);
 // Dereferencing an empty reference is a scene set-up fault that ends the callback meeting it.
 template <class T>
-T* Require(T* target) {
-  if (!target) throw MissingReference(std::string("missing reference to a ") + typeid(T).name());
+T* Require(T* target, const void* reference) {
+  if (!target) ThrowMissing(typeid(T), reference);
   return target;
 }
 }  // namespace detail
@@ -144,7 +155,7 @@ class Ref {
   // The target, or null when none was set or it has been destroyed.
   T* get() const { return HandleTable::Get().Alive(handle_) ? ptr_ : nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  T* operator->() const { return detail::Require(get()); }
+  T* operator->() const { return detail::Require(get(), this); }
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   ObjectHandle handle() const { return handle_; }
@@ -202,7 +213,7 @@ class MemberRef {
 
   T* get() const { return unowned_ || HandleTable::Get().Alive(handle_) ? ptr_ : nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  T* operator->() const { return detail::Require(get()); }
+  T* operator->() const { return detail::Require(get(), this); }
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/log.h"
+#include "platform/component_faults.h"
 #include "platform/time.h"
 
 namespace rs {
@@ -368,8 +369,7 @@ void Scene::Guard(Component* c, const char* what, const std::function<void()>& f
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + typeid(*c).name() + " on '" + c->gameObject()->name() +
-               "': " + e.what());
+    ReportComponentFault(c, what, e);
   }
 }
 
@@ -385,8 +385,7 @@ void Scene::ForEachLive(F&& f) {
     try {
       f(c);
     } catch (const std::exception& e) {
-      Log::Error(std::string(typeid(*c).name()) + " on '" + c->gameObject_->name_ +
-                 "': " + e.what());
+      ReportComponentFault(c, "", e);
     }
   }
   iterating_ = was;

@@ -131,6 +131,34 @@ TEST_F(ConfigMenuTest, StoredChoicesComeBackAndApplyAsTheTableSays) {
   }
 }
 
+// A save damaged or edited by hand: a stored option that names no toggle, or a text under a
+// number's key, opens the panel on that choice's default, which is then stored in its place.
+TEST_F(ConfigMenuTest, AStoredOptionThatNamesNoToggleFallsBackToItsDefault) {
+  Log::SetEcho(false);
+  store_->SetInt("Texturas", 57);
+  store_->SetInt("Sombras", -1);
+  store_->SetString("RenderDistance", "longa");
+  store_->SetInt("ControllMode", 2);
+  Build();
+  Log::SetEcho(true);
+  const struct {
+    const char* key;
+    const char* onToggle;
+    int stored;
+  } expected[] = {{"Texturas", "textura0", 0},
+                  {"Sombras", "sombra1", 1},
+                  {"RenderDistance", "renderDistance1", 1},
+                  {"ControllMode", "controllerMode1", 1}};
+  for (const auto& e : expected) {
+    EXPECT_TRUE(ToggleNamed(e.onToggle)->isOn()) << e.key;
+    EXPECT_EQ(store_->GetInt(e.key, -1), e.stored) << e.key;
+  }
+  EXPECT_EQ(QualitySettings::globalTextureMipmapLimit, 1);
+  EXPECT_FLOAT_EQ(QualitySettings::shadowDistance, 18.0f);
+  EXPECT_FLOAT_EQ(camera_->farClipPlane, 350.0f);
+  EXPECT_TRUE(controls_->IsOnArrows);
+}
+
 TEST_F(ConfigMenuTest, ShadowsOffKeepTheResolutionChosenBefore) {
   Build();
   Click("sombra2");

@@ -5,9 +5,11 @@
 
 #include "character/third_person_controller.h"
 #include "controls/bike_camera.h"
+#include "core/log.h"
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
 #include "platform/audio.h"
+#include "platform/gallery.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/menu_session_test.h"
@@ -150,6 +152,27 @@ TEST_F(GameFlowScenario, TheWayBackToTheMenuCountsAStartAndRestoresTime) {
   EXPECT_EQ(MainMenu::instance->launchCount, before + 1);
   EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_EQ(AudioListener::volume, 1.0f);
+}
+
+// Headless there is no screen to take: the drone's screenshot button hides the controls and
+// brings them back as in a window, saves nothing and logs no error.
+TEST_F(GameFlowScenario, AScreenshotWithoutAWindowSavesNothingAndLogsNoError) {
+  Store().SetInt("HasDrone", 1);
+  Tap("droneButton");
+  ASSERT_TRUE(Game().inDrone);
+  Log::Clear();
+  Tap("screenshotButton");
+  Step();
+  EXPECT_FALSE(Shown("droneController")) << "hidden for the picture";
+  Run(2.0f);
+  EXPECT_TRUE(Shown("droneController")) << "back after the hold";
+  EXPECT_TRUE(NativeGallery::saved().empty());
+  bool said = false;
+  for (const LogLine& line : Log::Lines()) {
+    EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    said = said || line.text.find("no screen to capture") != std::string::npos;
+  }
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/component_faults.h"
 #include "platform/input.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/font.h"
@@ -11,6 +12,17 @@
 namespace rs {
 
 namespace {
+
+// Runs one element's callback; a fault ends that callback only, with the error in the log.
+// A template rather than Scene::Guard, so that a press or a drag allocates nothing.
+template <class F>
+void Guarded(Component* c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportComponentFault(c, what, e);
+  }
+}
 
 bool BlocksNothing(const GameObject* obj) {
   const auto* g = obj->GetComponent<UiGroup>();
@@ -153,11 +165,11 @@ void UiSystem::DeliverDown(GameObject* element, const PointerData& p) {
   element->ForEachComponent<Selectable>([&](Selectable* s) {
     if (!s->enabled()) return;
     s->pressCount_++;
-    if (s->IsInteractable()) s->OnPointerDown(p);
+    if (s->IsInteractable()) Guarded(s, "OnPointerDown", [&] { s->OnPointerDown(p); });
   });
   if (auto* pe = element->GetComponent<PointerEvents>();
       pe && pe->isActiveAndEnabled() && GroupInteractable(element))
-    pe->onPointerDown.Invoke(p);
+    Guarded(pe, "onPointerDown", [&] { pe->onPointerDown.Invoke(p); });
 }
 
 bool UiSystem::Press(int fingerId, GameObject* element, Vec2 at) {
@@ -193,9 +205,10 @@ void UiSystem::PointerMove(int fingerId, Vec2 screen) {
   const PointerData p{fingerId, screen, c->pressPosition, screen - c->last};
   c->last = screen;  // before the callbacks, which may press or lift other fingers
   element->ForEachComponent<Selectable>([&](Selectable* s) {
-    if (s->enabled()) s->OnDrag(p);
+    if (s->enabled()) Guarded(s, "OnDrag", [&] { s->OnDrag(p); });
   });
-  if (auto* pe = element->GetComponent<PointerEvents>(); pe && pe->enabled()) pe->onDrag.Invoke(p);
+  if (auto* pe = element->GetComponent<PointerEvents>(); pe && pe->enabled())
+    Guarded(pe, "onDrag", [&] { pe->onDrag.Invoke(p); });
 }
 
 void UiSystem::PointerUp(int fingerId) {
@@ -231,11 +244,13 @@ void UiSystem::DeliverUp(int fingerId, Vec2 screen, std::optional<bool> over) {
   // held button never stays down.
   element->ForEachComponent<Selectable>([&](Selectable* s) {
     s->pressCount_ = std::max(0, s->pressCount_ - 1);
-    s->OnPointerUp(p, inside);
+    Guarded(s, "OnPointerUp", [&] { s->OnPointerUp(p, inside); });
   });
-  if (auto* pe = element->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(p);
+  if (auto* pe = element->GetComponent<PointerEvents>())
+    Guarded(pe, "onPointerUp", [&] { pe->onPointerUp.Invoke(p); });
   if (!inside || !c.element) return;
-  element->ForEachComponent<Selectable>([&](Selectable* s) { s->OnPointerClick(p); });
+  element->ForEachComponent<Selectable>(
+      [&](Selectable* s) { Guarded(s, "OnPointerClick", [&] { s->OnPointerClick(p); }); });
 }
 
 void UiSystem::ProcessInput() {

@@ -4,7 +4,9 @@
 // Once per frame, at the start (see frame.h), ProcessInput turns the frame's pointer events
 // into element events: a down goes to the element under it, and that finger's drags and
 // up go to the same element until it lifts. Touches that went down on no element are left
-// to the game (the camera's drag and pinch), which can ask FingerOnUi.
+// to the game (the camera's drag and pinch), which can ask FingerOnUi. A listener that
+// fails (a button whose handler meets a missing reference) ends that one call with the
+// error in the log, as a failing Update does; the other fingers and the frame go on.
 
 #include <optional>
 #include <string>
