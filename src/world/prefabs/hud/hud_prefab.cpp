@@ -207,7 +207,7 @@ void AddControlsAndHud(Scene& scene) {
       {c->enterCarButton, &ThirdPersonController::EnterCar},
       {c->exitCarButton, &ThirdPersonController::ExitCar}};
   for (const auto& [button, operation] : riderButtons)
-    button->GetComponent<Button>()->onClick.AddListener([operation] {
+    button->GetComponent<Button>()->onClick.AddListener([operation = operation] {
       if (ThirdPersonController* rider = ThirdPersonController::instance) (rider->*operation)();
     });
   // A column right of the minimap, above the joystick's reach.
@@ -230,7 +230,8 @@ void AddControlsAndHud(Scene& scene) {
       {c->buttonAttachTrailer, &MobileController::AttachTrailer},
       {c->buttonDittachTrailer, &MobileController::DittatchTrailer}};
   for (const auto& [button, operation] : trailerButtons)
-    button->GetComponent<Button>()->onClick.AddListener([c, operation] { (c->*operation)(); });
+    button->GetComponent<Button>()->onClick.AddListener(
+        [c, operation = operation] { (c->*operation)(); });
   // The second row on the left: the trick panel slides in over the top-right corner. The
   // in-game menus fill the settings button with the pause button, which brings the look.
   Button* config = hud::TapButton(touch, "buttonConfig", "Opções", IconKind::None, kTopLeft,
