@@ -7,9 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bike/moto_controller.h"
 #include "character/third_person_controller.h"
+#include "customisation/customizations.h"
 #include "platform/ads.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace rs {
@@ -49,16 +53,16 @@ void SoakWatch::Fault(const std::string& kind, const std::string& what) {
 }
 
 void SoakWatch::Stuck(const std::string& kind, bool now, double t, double& since,
-                      const std::string& what) {
+                      const std::string& what, double after) {
   if (!now) {
     since = -1.0;
     return;
   }
   if (since < 0.0) since = t;
-  if (t - since >= kStuckAfter) Fault(kind, what);
+  if (t - since >= after) Fault(kind, what);
 }
 
-void SoakWatch::Check(Scene& scene, double now, double gameTime) {
+void SoakWatch::Check(Scene& scene, double now, double gameTime, bool sampleHeap) {
   ++checks_;
   const GameObject* fallen = nullptr;
   for (GameObject* o : scene.objects()) {
@@ -89,12 +93,27 @@ void SoakWatch::Check(Scene& scene, double now, double gameTime) {
         "a full-screen ad stayed without its close button");
   Stuck("fallen out of the town", fallen != nullptr, now, fallenSince_,
         "the rider is below the town and does not come back");
-  // Down after a fall with no way up: the get-up button never shows.
   const ThirdPersonController* rider = ThirdPersonController::instance;
+  Stuck("an ad that never ends", ads.adOnScreen(), now, adUpSince_,
+        "a full-screen ad stayed up although its close button was tapped", kAdAtMost);
+  // The throttle held on a ridden bike with its engine running that stays kinematic: left
+  // frozen (on the workshop's stand, say) with no way to ride off.
+  const MotoController* ridden = rider && rider->inMoto ? rider->motoIn.get() : nullptr;
+  const Customizations* workshop = Customizations::instance;
+  const bool frozen = Time::timeScale > 0.0f && ridden && ridden->statusEngine &&
+                      ridden->inputs.forwardHeld && ridden->rb && ridden->rb->isKinematic() &&
+                      !(workshop && workshop->inMenu);
+  Stuck("a frozen bike", frozen, now, frozenSince_,
+        frozen ? "'" + ridden->gameObject()->name() + "' stays frozen with the throttle held at " +
+                     std::to_string(gameTime) + " s of game time (speed " +
+                     std::to_string(ridden->speed) + ")"
+               : std::string(),
+        kFrozenAfter);
+  // Down after a fall with no way up: the get-up button never shows.
   Stuck("down with no way up", rider && rider->ragdolled && !scene.FindObject("buttonRagdoll"), now,
         downSince_, "the rider lies after a fall and the get-up button does not show");
 
-  if (gameTime >= warmUp) {
+  if (sampleHeap && gameTime >= warmUp) {
     const double heap = HeapMB();
     if (sampleStart_ < 0.0) {
       sampleStart_ = gameTime;

@@ -21,8 +21,18 @@ class SoakWatch {
   // or down after a fall with no way up.
   static constexpr double kStuckAfter = 30.0;
 
-  // Looks at the scene at real time `now` (s) and game time `gameTime` (s).
-  void Check(Scene& scene, double now, double gameTime);
+  // An ad stays up at most this long although it is closed as soon as it can be (s).
+  static constexpr double kAdAtMost = 90.0;
+  // A ridden bike may stay frozen this long with the throttle held (s): the next physics
+  // step wakes a parked bike.
+  static constexpr double kFrozenAfter = 1.0;
+
+  // Looks at the scene at real time `now` (s) and game time `gameTime` (s). The heap is
+  // sampled only where asked: always in the same scene and state, so that the first and the
+  // last sample hold the same kind of objects.
+  void Check(Scene& scene, double now, double gameTime, bool sampleHeap = true);
+  // A fault seen elsewhere (the tour's errands), reported as the watch's own.
+  void Report(const std::string& kind, const std::string& what) { Fault(kind, what); }
   // Memory in use now: bytes handed out by malloc, and the resident set.
   static double HeapMB();
   static double ResidentMB();
@@ -42,7 +52,8 @@ class SoakWatch {
 
  private:
   void Fault(const std::string& kind, const std::string& what);
-  void Stuck(const std::string& kind, bool now, double t, double& since, const std::string& what);
+  void Stuck(const std::string& kind, bool now, double t, double& since, const std::string& what,
+             double after = kStuckAfter);
 
   std::vector<std::string> faults_;
   std::vector<std::string> kinds_;  // kinds already reported
@@ -50,6 +61,7 @@ class SoakWatch {
   double travelled_ = 0.0, walked_ = 0.0;
   std::map<const GameObject*, Vec3> bikeAt_;  // where each bike (and the rider) was last
   double noControlsSince_ = -1.0, adStuckSince_ = -1.0, fallenSince_ = -1.0, downSince_ = -1.0;
+  double adUpSince_ = -1.0, frozenSince_ = -1.0;
   double heapStart_ = 0.0, heapEnd_ = 0.0, sampleStart_ = -1.0, sampleEnd_ = -1.0;
 };
 
