@@ -258,7 +258,11 @@ Routine ThirdPersonController::EnterCarEnum() {
 }
 
 void ThirdPersonController::ExitCar() {
-  if (!carIn) throw MissingReference("ExitCar without a car");
+  // Out of the car the way out goes too; a press with no car to leave (a second one while
+  // stepping down) gets out of nothing.
+  if (MobileController* controls = mobileController.get())
+    if (GameObject* button = controls->exitCarButton.get()) button->SetActive(false);
+  if (!inCarro || !carIn) return;
   camera->target = transform();
   camera->cameraMode = 1;
   camera->height = 1.5f;

@@ -13,6 +13,7 @@
 #include "character/vehicle_controller.h"
 #include "controls/bike_camera.h"
 #include "controls/mobile_controller.h"
+#include "core/log.h"
 #include "platform/audio.h"
 #include "platform/automation.h"
 #include "platform/dump.h"
@@ -183,6 +184,24 @@ TEST_F(CarScenario, GetInStartTheEngineDriveBrakeReverseAndGetOut) {
   EXPECT_TRUE(Rider().cc->enabled());
   EXPECT_EQ(MobileController::instance->carController.get(), nullptr);
   EXPECT_EQ(MobileController::instance->carInputs.get(), nullptr);
+}
+
+// Out of the car, its way out is gone from the screen, and a second press while stepping
+// down gets out of nothing: no second walk to the door, no error.
+TEST_F(CarScenario, TheWayOutGoesWithTheCarAndASecondPressDoesNothing) {
+  GetIn();
+  ASSERT_TRUE(RunUntil([&] { return Shown("exitCarButton"); }, 1.0f));
+  Log::Clear();
+  Tap("exitCarButton");
+  EXPECT_FALSE(Shown("exitCarButton"));
+  Rider().ExitCar();
+  Run(1.0f);
+  EXPECT_FALSE(Rider().inCarro);
+  EXPECT_FALSE(Shown("exitCarButton"));
+  EXPECT_EQ(Rider().transform()->parent(), nullptr);
+  EXPECT_LT(glm::length(Rider().transform()->position() - ExitPoint()), 0.1f);
+  Rider().ExitCar();
+  for (const LogLine& line : Log::Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 }  // namespace
