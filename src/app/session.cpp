@@ -10,7 +10,6 @@
 
 #include "app/demo.h"
 #include "app/quit_signals.h"
-#include "app/state_hash.h"
 #include "app/subsystems.h"
 #include "app/window_loop.h"
 #include "core/log.h"
@@ -26,6 +25,7 @@
 #include "platform/system.h"
 #include "platform/time.h"
 #include "records/replay_director.h"
+#include "records/state_hash.h"
 #include "world/scenes.h"
 
 namespace rs {
@@ -51,7 +51,8 @@ void RegisterCoreDumpFields() {
   });
   d.Add("stateHash", [] {
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(GameStateHash()));
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(PlayStateHash(Scene::Active())));
     return Json(hex);
   });
   d.Add("log", [] {

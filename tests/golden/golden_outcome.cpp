@@ -92,7 +92,6 @@ Json TakeOutcome() {
   Json out = Json::object();
   out["scene"] = d.value("scene", Json());
   const Json store = d.value("store", Json::object());
-  out["money"] = store.contains("Money") ? store["Money"] : Json(nullptr);
   out["store"] = store;
   if (d.contains("player") && d["player"].is_object())
     out["player"] = Pick(

@@ -1,7 +1,7 @@
 #pragma once
 // A golden ride's outcome: what the game's state dump says at the ride's end, cut down to what
-// a player would call the result (money, the save, where everyone stands, the state hash), and
-// kept beside the rides as one JSON file each. A ride whose outcome differs from the kept one
+// a player would call the result (the save with its money, where everyone stands, the state hash),
+// and kept beside the rides as one JSON file each. A ride whose outcome differs from the kept one
 // fails with every difference listed; RS_GOLDEN_RECORD=1 (scripts/golden --record) keeps the
 // new outcome instead and says what changed.
 

@@ -14,10 +14,11 @@
 #include "app/demo.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "app/state_hash.h"
 #include "bike/moto_controller.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "records/state_hash.h"
 #include "support/game_session_test.h"
 #include "support/temp_dir_test.h"
 
@@ -67,7 +68,12 @@ class Determinism : public testing_support::TempDirTest {
       if (frame == 1 && bike) start = bike->transform()->position();
       if (frame == kSeconds * 60 && bike)
         ride.travelled = glm::length(bike->transform()->position() - start);
-      if (frame % 60 == 0) ride.perSecond.push_back(GameStateHash(&ride.bodies));
+      if (frame % 60 == 0) {
+        ride.perSecond.push_back(PlayStateHash(Scene::Active()));
+        ride.bodies = 0;
+        for ([[maybe_unused]] RigidBody* rb : Scene::Active()->ComponentsOfType<RigidBody>(true))
+          ++ride.bodies;
+      }
     }
     ride.money = KeyValueStore::Get().GetInt("Money", 0);
     session.Finish();

@@ -7,6 +7,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "world/prefabs/bike/bike_model.h"
+#include "world/prefabs/brake_lamp.h"
 
 namespace rs {
 
@@ -21,15 +22,7 @@ void AddRideEffects(GameObject* root, GameObject* rearTyrePivot, const BikeMater
   auto* effects = root->AddComponent<RideEffects>();
   for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true))
     if (r->gameObject()->name() == "TailLight") effects->tailLamp = r;
-  if (m.tailLight) {
-    // Every bike of this model brakes with the same lit lamp, so braking bikes still share
-    // one material (and one draw) between them.
-    auto lit = std::make_shared<Material>(*m.tailLight);
-    lit->name += "Braking";
-    lit->color = Vec4(1.0f, 0.12f, 0.08f, 1.0f);
-    lit->emission = Vec4(3.0f, 0.25f, 0.15f, 0.0f);
-    effects->brakeLitMaterial = lit;
-  }
+  if (m.tailLight) effects->brakeLitMaterial = BrakingLampMaterial(*m.tailLight);
 }
 
 }  // namespace rs

@@ -4,6 +4,7 @@
 
 #include "character/vehicle_controller.h"
 #include "platform/rendering.h"
+#include "world/prefabs/brake_lamp.h"
 #include "world/prefabs/car/car_model.h"
 
 namespace rs {
@@ -29,11 +30,7 @@ void AddCarBrakeLamps(GameObject* root, const CarMaterials& m) {
   auto* lamps = root->AddComponent<CarBrakeLamps>();
   for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true))
     if (r->gameObject()->name() == m.taillight->name) lamps->lamps = r;
-  auto lit = std::make_shared<Material>(*m.taillight);
-  lit->name += "Braking";
-  lit->color = Vec4(1.0f, 0.1f, 0.07f, 1.0f);
-  lit->emission = Vec4(3.0f, 0.22f, 0.12f, 0.0f);
-  lamps->litMaterial = lit;
+  lamps->litMaterial = BrakingLampMaterial(*m.taillight);
 }
 
 }  // namespace rs
