@@ -1,5 +1,8 @@
 #include "controls/pad_bindings.h"
 
+#include <utility>
+#include <variant>
+
 #include "platform/input.h"
 #include "platform/store.h"
 
@@ -12,6 +15,38 @@ unsigned version = 0;
 
 bool IsPadButton(std::string_view key) {
   return !Input::PadButtonLabel(key).empty();
+}
+
+bool Taken(const std::vector<std::string>& keys, std::string_view key) {
+  for (const std::string& k : keys)
+    if (k == key) return true;
+  return false;
+}
+
+// Every action's button as the store has them, made whole so that no button does two
+// things, whatever the store holds (an older build's defaults, a hand-edited save): a
+// stored pad button stays with the first action that claims it; the actions left without
+// one take their defaults where those are free; the rest take the first free pad buttons
+// (there are more buttons than actions).
+std::vector<std::string> Bindings() {
+  const auto& actions = PadActions();
+  const KeyValueStore& store = KeyValueStore::Get();
+  std::vector<std::string> keys(actions.size());
+  for (size_t i = 0; i < actions.size(); ++i) {
+    std::string stored = store.GetString(PadBindingStoreKey(i));
+    if (IsPadButton(stored) && !Taken(keys, stored)) keys[i] = std::move(stored);
+  }
+  for (size_t i = 0; i < actions.size(); ++i)
+    if (keys[i].empty() && !Taken(keys, actions[i].defaultKey)) keys[i] = actions[i].defaultKey;
+  for (std::string& key : keys) {
+    if (!key.empty()) continue;
+    for (const Input::PadButton& b : Input::PadButtons())
+      if (!Taken(keys, b.key)) {
+        key = b.key;
+        break;
+      }
+  }
+  return keys;
 }
 
 }  // namespace
@@ -63,18 +98,28 @@ std::string PadBindingStoreKey(size_t action) {
 
 std::string PadBinding(size_t action) {
   if (action >= PadActions().size()) return {};
-  const std::string stored = KeyValueStore::Get().GetString(PadBindingStoreKey(action));
-  return IsPadButton(stored) ? stored : std::string(PadActions()[action].defaultKey);
+  return Bindings()[action];
 }
 
 bool SetPadBinding(size_t action, std::string_view key) {
-  if (action >= PadActions().size() || !IsPadButton(key)) return false;
+  const auto& actions = PadActions();
+  if (action >= actions.size() || !IsPadButton(key)) return false;
+  std::vector<std::string> keys = Bindings();
+  const std::string before = keys[action];
+  for (std::string& k : keys)
+    if (k == key) k = before;
+  keys[action] = std::string(key);
+  // Written where the store would not read back as the new set: every action the change
+  // moved, and any whose stored value was no button or lost a clash.
   KeyValueStore& store = KeyValueStore::Get();
-  const std::string before = PadBinding(action);
-  for (size_t other = 0; other < PadActions().size(); ++other)
-    if (other != action && PadBinding(other) == key)
-      store.SetString(PadBindingStoreKey(other), before);
-  store.SetString(PadBindingStoreKey(action), std::string(key));
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const auto it = store.values().find(PadBindingStoreKey(i));
+    const bool readsBack = it == store.values().end()
+                               ? keys[i] == actions[i].defaultKey
+                               : std::get_if<std::string>(&it->second) &&
+                                     *std::get_if<std::string>(&it->second) == keys[i];
+    if (!readsBack) store.SetString(PadBindingStoreKey(i), keys[i]);
+  }
   store.Save();
   ++version;
   return true;

@@ -30,8 +30,9 @@ int PadActionIndex(std::string_view id);
 // The store key of an action's button: "PadBind." and its id.
 std::string PadBindingStoreKey(size_t action);
 
-// The pad key bound to an action: the stored one where it names a pad button, else the
-// action's default.
+// The pad key bound to an action: the stored one where it names a pad button no action
+// listed before it holds, else the action's default where that is free, else the first
+// free pad button. No button does two things, whatever the store holds.
 std::string PadBinding(size_t action);
 // Binds an action to a pad key and saves the store. The action that had that key takes
 // the one this action had, so no button does two things. False (nothing changes) for an

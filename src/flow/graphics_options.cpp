@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 #include "flow/config_menu.h"
@@ -25,6 +26,15 @@ int OfferedScaleAtMost(double percent) {
   return best;
 }
 
+// The offered scale nearest to percent (of two as near, the smaller: the cheaper to draw).
+int NearestOfferedScale(int percent) {
+  percent = std::clamp(percent, kRenderScaleChoices[0], std::end(kRenderScaleChoices)[-1]);
+  int best = kRenderScaleChoices[0];
+  for (int c : kRenderScaleChoices)
+    if (std::abs(c - percent) < std::abs(best - percent)) best = c;
+  return best;
+}
+
 }  // namespace
 
 bool HasStoredGraphicsOptions(const KeyValueStore& store) {
@@ -32,8 +42,9 @@ bool HasStoredGraphicsOptions(const KeyValueStore& store) {
 }
 
 void LoadGraphicsOptions(const KeyValueStore& store) {
+  // Only the offered scales: the settings card lights the one in use, and stores it back.
   GraphicsOptions::renderScalePercent =
-      std::clamp(store.GetInt(GraphicsKeys::kRenderScale, 100), 50, 100);
+      NearestOfferedScale(store.GetInt(GraphicsKeys::kRenderScale, 100));
   const int aa = store.GetInt(GraphicsKeys::kAntiAliasing, 1);
   GraphicsOptions::antiAliasing = aa <= 0 ? 0 : aa < 4 ? 1 : 4;
   const int cap = store.GetInt(GraphicsKeys::kFrameCap, 60);

@@ -59,5 +59,37 @@ TEST_F(PadBindingsTest, ARebindSwapsWithTheActionThatHadTheButtonAndBadKeysChang
   EXPECT_EQ(PadBinding(Action("board")), "pada");
 }
 
+TEST_F(PadBindingsTest, ClashingStoredButtonsStillGiveEachActionItsOwnAndARebindSettlesThem) {
+  // An older build's or a hand-edited save: two actions on A (boarding's default as well),
+  // the camera on the engine's default, the clutch a number.
+  store_->SetString("PadBind.throttle", "pada");
+  store_->SetString("PadBind.brake", "pada");
+  store_->SetString("PadBind.camera", "padx");
+  store_->SetInt("PadBind.clutch", 3);
+  const auto expectWhole = [] {
+    std::set<std::string> used;
+    for (size_t i = 0; i < PadActions().size(); ++i) {
+      const std::string key = PadBinding(i);
+      EXPECT_FALSE(Input::PadButtonLabel(key).empty()) << PadActions()[i].id << ": " << key;
+      EXPECT_TRUE(used.insert(key).second) << key << " does two things";
+    }
+  };
+  expectWhole();
+  EXPECT_EQ(PadBinding(Action("throttle")), "pada") << "listed first, it keeps its choice";
+  EXPECT_EQ(PadBinding(Action("camera")), "padx");
+  EXPECT_EQ(PadBinding(Action("clutch")), "padlb");
+  const std::string brake = PadBinding(Action("brake"));
+
+  // The engine takes A: the throttle gets the engine's button, and the brake's stale claim on
+  // A, listed before the engine, no longer takes A back from it.
+  const std::string engine = PadBinding(Action("engine"));
+  ASSERT_TRUE(SetPadBinding(Action("engine"), "pada"));
+  expectWhole();
+  EXPECT_EQ(PadBinding(Action("engine")), "pada");
+  EXPECT_EQ(PadBinding(Action("throttle")), engine);
+  EXPECT_EQ(PadBinding(Action("brake")), brake);
+  EXPECT_EQ(PadBinding(Action("camera")), "padx");
+}
+
 }  // namespace
 }  // namespace rs

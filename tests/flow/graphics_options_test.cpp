@@ -85,6 +85,19 @@ TEST(GraphicsOptions, StoredValuesComeBackWithinTheOfferedRange) {
   GraphicsOptions::Reset();
 }
 
+TEST(GraphicsOptions, AStoredScaleBetweenTheOfferedStepsComesToTheNearestStep) {
+  // The settings card offers 50, 70, 85 and 100 % and lights the one in use: a scale it
+  // does not offer would light none and be stored back as it is.
+  auto store = KeyValueStore::InMemory();
+  const int cases[][2] = {{60, 50}, {61, 70}, {77, 70}, {78, 85}, {92, 85}, {93, 100}, {99, 100}};
+  for (const auto& c : cases) {
+    store->SetInt(GraphicsKeys::kRenderScale, c[0]);
+    LoadGraphicsOptions(*store);
+    EXPECT_EQ(GraphicsOptions::renderScalePercent, c[1]) << c[0];
+  }
+  GraphicsOptions::Reset();
+}
+
 TEST(GraphicsOptions, QualityLevelsStoreEveryGraphicsKey) {
   auto store = KeyValueStore::InMemory();
   EXPECT_FALSE(StoreQualityLevel(*store, "ultra"));
