@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 namespace rs::fuzz {
 
-inline void Check(bool ok, std::source_location where = std::source_location::current()) {
+// The place is the caller's (both compilers fill these in where Check is called).
+inline void Check(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   if (ok) return;
-  std::fprintf(stderr, "check failed: %s:%u\n", where.file_name(), unsigned(where.line()));
+  std::fprintf(stderr, "check failed: %s:%d\n", file, line);
   std::abort();
 }
 
