@@ -165,10 +165,14 @@ struct Panel {
   rs::Camera* camera = nullptr;
   rs::SettingsPanel settings;
 
+  // The first object of each name, once the scene is built (no object comes or goes after).
+  std::map<std::string, rs::GameObject*> named;
+  void NameObjects() {
+    for (rs::GameObject* g : scene.objects()) named.emplace(g->name(), g);
+  }
   rs::GameObject* Named(const std::string& name) const {
-    for (rs::GameObject* g : scene.objects())
-      if (g->name() == name) return g;
-    return nullptr;
+    const auto it = named.find(name);
+    return it == named.end() ? nullptr : it->second;
   }
   void Click(const std::string& name) const {
     rs::GameObject* g = Named(name);
@@ -259,8 +263,10 @@ struct Panel {
   // a binding's key is the input's value or a pad button, and the page shows each.
   void CheckBindings() const {
     std::set<std::string> used;
-    for (size_t i = 0; i < rs::PadActions().size(); ++i) {
-      const std::string key = rs::PadBinding(i);
+    const std::vector<std::string> keys = rs::PadBindings();
+    Check(keys.size() == rs::PadActions().size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const std::string& key = keys[i];
       Check(IsPadButton(key));
       Check(used.insert(key).second);
       const std::string storeKey = rs::PadBindingStoreKey(i);
@@ -328,6 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.camera = cameraObject->AddComponent<rs::Camera>();
   p.bikeCamera = cameraObject->AddComponent<rs::BikeCamera>();
   p.settings = rs::BuildSettingsPanel(scene, canvas->gameObject());
+  p.NameObjects();
   rs::FrameLoop loop;
   loop.Frame(0.02f);
   p.Open();
@@ -340,9 +347,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 0: {  // tap a graphics option
         const GraphicsRow& row = kGraphics[in.Byte() % std::size(kGraphics)];
         const size_t k = in.Byte() % row.choices.size();
-        p.Click(row.prefix + std::to_string(k));
+        const std::string name = row.prefix + std::to_string(k);
+        const bool wasOn = p.Named(name)->GetComponent<rs::Toggle>()->isOn();
+        p.Click(name);
         Check(row.live() == row.choices[k]);
-        for (const GraphicsRow& r : kGraphics) Check(store.GetInt(r.key, -1) == r.live());
+        // A new choice stores the whole card; the lit one, tapped again, changes nothing.
+        if (!wasOn)
+          for (const GraphicsRow& r : kGraphics) Check(store.GetInt(r.key, -1) == r.live());
         break;
       }
       case 1: {  // drag a slider, to any value a float can hold

@@ -23,32 +23,6 @@ bool Taken(const std::vector<std::string>& keys, std::string_view key) {
   return false;
 }
 
-// Every action's button as the store has them, made whole so that no button does two
-// things, whatever the store holds (an older build's defaults, a hand-edited save): a
-// stored pad button stays with the first action that claims it; the actions left without
-// one take their defaults where those are free; the rest take the first free pad buttons
-// (there are more buttons than actions).
-std::vector<std::string> Bindings() {
-  const auto& actions = PadActions();
-  const KeyValueStore& store = KeyValueStore::Get();
-  std::vector<std::string> keys(actions.size());
-  for (size_t i = 0; i < actions.size(); ++i) {
-    std::string stored = store.GetString(PadBindingStoreKey(i));
-    if (IsPadButton(stored) && !Taken(keys, stored)) keys[i] = std::move(stored);
-  }
-  for (size_t i = 0; i < actions.size(); ++i)
-    if (keys[i].empty() && !Taken(keys, actions[i].defaultKey)) keys[i] = actions[i].defaultKey;
-  for (std::string& key : keys) {
-    if (!key.empty()) continue;
-    for (const Input::PadButton& b : Input::PadButtons())
-      if (!Taken(keys, b.key)) {
-        key = b.key;
-        break;
-      }
-  }
-  return keys;
-}
-
 }  // namespace
 
 const std::vector<PadAction>& PadActions() {
@@ -96,15 +70,41 @@ std::string PadBindingStoreKey(size_t action) {
   return std::string("PadBind.") + PadActions()[action].id;
 }
 
+// Every action's button as the store has them, made whole so that no button does two
+// things, whatever the store holds (an older build's defaults, a hand-edited save): a
+// stored pad button stays with the first action that claims it; the actions left without
+// one take their defaults where those are free; the rest take the first free pad buttons
+// (there are more buttons than actions).
+std::vector<std::string> PadBindings() {
+  const auto& actions = PadActions();
+  const KeyValueStore& store = KeyValueStore::Get();
+  std::vector<std::string> keys(actions.size());
+  for (size_t i = 0; i < actions.size(); ++i) {
+    std::string stored = store.GetString(PadBindingStoreKey(i));
+    if (IsPadButton(stored) && !Taken(keys, stored)) keys[i] = std::move(stored);
+  }
+  for (size_t i = 0; i < actions.size(); ++i)
+    if (keys[i].empty() && !Taken(keys, actions[i].defaultKey)) keys[i] = actions[i].defaultKey;
+  for (std::string& key : keys) {
+    if (!key.empty()) continue;
+    for (const Input::PadButton& b : Input::PadButtons())
+      if (!Taken(keys, b.key)) {
+        key = b.key;
+        break;
+      }
+  }
+  return keys;
+}
+
 std::string PadBinding(size_t action) {
   if (action >= PadActions().size()) return {};
-  return Bindings()[action];
+  return PadBindings()[action];
 }
 
 bool SetPadBinding(size_t action, std::string_view key) {
   const auto& actions = PadActions();
   if (action >= actions.size() || !IsPadButton(key)) return false;
-  std::vector<std::string> keys = Bindings();
+  std::vector<std::string> keys = PadBindings();
   const std::string before = keys[action];
   for (std::string& k : keys)
     if (k == key) k = before;
@@ -114,10 +114,9 @@ bool SetPadBinding(size_t action, std::string_view key) {
   KeyValueStore& store = KeyValueStore::Get();
   for (size_t i = 0; i < actions.size(); ++i) {
     const auto it = store.values().find(PadBindingStoreKey(i));
-    const bool readsBack = it == store.values().end()
-                               ? keys[i] == actions[i].defaultKey
-                               : std::get_if<std::string>(&it->second) &&
-                                     *std::get_if<std::string>(&it->second) == keys[i];
+    const bool absent = it == store.values().end();
+    const std::string* stored = absent ? nullptr : std::get_if<std::string>(&it->second);
+    const bool readsBack = absent ? keys[i] == actions[i].defaultKey : stored && *stored == keys[i];
     if (!readsBack) store.SetString(PadBindingStoreKey(i), keys[i]);
   }
   store.Save();

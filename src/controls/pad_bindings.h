@@ -34,6 +34,8 @@ std::string PadBindingStoreKey(size_t action);
 // listed before it holds, else the action's default where that is free, else the first
 // free pad button. No button does two things, whatever the store holds.
 std::string PadBinding(size_t action);
+// Every action's PadBinding, in PadActions' order, read at once.
+std::vector<std::string> PadBindings();
 // Binds an action to a pad key and saves the store. The action that had that key takes
 // the one this action had, so no button does two things. False (nothing changes) for an
 // unknown action or a key that is not a pad button.

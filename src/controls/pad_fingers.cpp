@@ -38,8 +38,7 @@ void PadFingers::RefreshBindings() {
   const MobileController* c = MobileController::instance;
   const bool swapped = c && c->pedalsSwapped();
   if (bindingsVersion_ == PadBindingsVersion() && bindingsSwapped_ == swapped) return;
-  keys_.clear();
-  for (size_t i = 0; i < PadActions().size(); ++i) keys_.push_back(PadBinding(i));
+  keys_ = PadBindings();
   // The pedals changed sides on the screen: the triggers follow them.
   if (swapped) {
     const int throttle = PadActionIndex("throttle"), brake = PadActionIndex("brake");
