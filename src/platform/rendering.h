@@ -10,5 +10,6 @@
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/particles.h"
 #include "platform/rendering/renderer.h"
+#include "platform/rendering/rigid_skin.h"
 #include "platform/rendering/settings.h"
 #include "platform/rendering/skid_marks.h"

@@ -1,7 +1,10 @@
 #include "platform/rendering/frame_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+
+#include "platform/rendering/rigid_skin.h"
 
 namespace rs {
 
@@ -94,6 +97,12 @@ void StaticBatches::Rebuild() {
     if (r->isStatic && Drawn(r)) statics.push_back(r);
 
   // One batch per material and shadow setting, in the order the materials first appear.
+  struct Piece {
+    const MeshRenderer* renderer;
+    int submesh;
+    Mat4 model;
+  };
+  std::vector<std::vector<Piece>> pieces;
   std::map<std::tuple<const Material*, bool, bool>, size_t> slot;
   for (MeshRenderer* r : statics) {
     const Mat4 model = r->transform()->localToWorldMatrix();
@@ -101,14 +110,73 @@ void StaticBatches::Rebuild() {
       MaterialRef mat = r->materialFor(s);
       const auto key = std::make_tuple(mat.get(), r->castShadows, r->receiveShadows);
       auto [it, fresh] = slot.emplace(key, batches_.size());
-      if (fresh) batches_.push_back({mat, r->castShadows, r->receiveShadows, Mesh()});
-      AppendRange(batches_[it->second].mesh, *r->mesh, r->mesh->submesh(s), model);
+      if (fresh) {
+        batches_.push_back({mat, r->castShadows, r->receiveShadows, nullptr});
+        pieces.emplace_back();
+      }
+      pieces[it->second].push_back({r, s, model});
     }
   }
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    const std::vector<Piece>& ps = pieces[i];
+    const Piece& first = ps[0];
+    if (ps.size() == 1 && first.model == Mat4(1.0f) && first.renderer->mesh->submeshCount() == 1) {
+      batches_[i].mesh = first.renderer->mesh;
+      continue;
+    }
+    auto merged = std::make_shared<Mesh>();
+    for (const Piece& p : ps)
+      AppendRange(*merged, *p.renderer->mesh, p.renderer->mesh->submesh(p.submesh), p.model);
+    batches_[i].mesh = std::move(merged);
+  }
   for (Batch& b : batches_) {
-    const MeshBounds bounds = b.mesh.bounds();
+    const MeshBounds bounds = b.mesh->bounds();
     b.centre = bounds.center();
     b.radius = 0.5f * glm::length(bounds.size());
+  }
+
+  // The casters triangle by triangle, by the chunk of ground each one's middle stands over
+  // (the town comes as one mesh per material, far larger than a cascade).
+  casterChunks_.clear();
+  std::map<std::pair<int, int>, size_t> chunkAt;
+  std::vector<Vec3> world;
+  std::vector<std::pair<uint32_t, uint32_t>> copied;  // per vertex: chunk + 1, its index there
+  for (MeshRenderer* r : statics) {
+    if (!r->castShadows) continue;
+    const Mesh& m = *r->mesh;
+    const Mat4 model = r->transform()->localToWorldMatrix();
+    world.resize(m.vertices.size());
+    for (size_t v = 0; v < m.vertices.size(); ++v)
+      world[v] = Vec3(model * Vec4(m.vertices[v].position, 1.0f));
+    copied.assign(m.vertices.size(), {0u, 0u});
+    for (int s = 0; s < m.submeshCount(); ++s) {
+      if (r->materialFor(s)->transparent) continue;
+      const Submesh range = m.submesh(s);
+      for (uint32_t k = range.firstIndex; k + 2 < range.firstIndex + range.indexCount; k += 3) {
+        const uint32_t* tri = &m.indices[k];
+        const Vec3 middle = (world[tri[0]] + world[tri[1]] + world[tri[2]]) / 3.0f;
+        const std::pair<int, int> cell(int(std::floor(middle.x / kCasterChunk)),
+                                       int(std::floor(middle.z / kCasterChunk)));
+        auto [it, fresh] = chunkAt.emplace(cell, casterChunks_.size());
+        if (fresh) casterChunks_.emplace_back();
+        Mesh& chunk = casterChunks_[it->second].mesh;
+        const uint32_t tag = uint32_t(it->second) + 1;
+        for (int c = 0; c < 3; ++c) {
+          std::pair<uint32_t, uint32_t>& at = copied[tri[c]];
+          if (at.first != tag) {
+            at = {tag, uint32_t(chunk.vertices.size())};
+            chunk.vertices.push_back({world[tri[c]], kUp, Vec2(0.0f)});
+          }
+          chunk.indices.push_back(at.second);
+        }
+      }
+    }
+  }
+  for (CasterChunk& c : casterChunks_) {
+    c.mesh.MarkChanged();
+    const MeshBounds bounds = c.mesh.bounds();
+    c.centre = bounds.center();
+    c.radius = 0.5f * glm::length(bounds.size());
   }
 }
 
@@ -130,17 +198,28 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
   out.Clear();
   const Vec3 eye = camera.transform()->position();
   const Frustum frustum(camera.projectionMatrix(aspect) * camera.viewMatrix());
-  // One walk: static renderers only sign the batches, moving ones are culled and listed.
-  uint64_t signature = StaticBatches::kEmptySignature;
-  bool anyStatic = false;
-  for (MeshRenderer* r : scene.ComponentsOfType<MeshRenderer>()) {
-    if (!Drawn(r)) continue;
-    if (r->isStatic) {
-      signature = StaticBatches::Signature(signature, *r);
-      anyStatic = true;
-      continue;
+  // The skins, to find each renderer's nearest one by walking up its parents.
+  out.skins.clear();
+  for (RigidSkin* skin : scene.ComponentsOfType<RigidSkin>()) {
+    if (!skin->enabled()) continue;
+    skin->BeginGather();
+    out.skins.emplace_back(skin->transform(), skin);
+  }
+  std::sort(out.skins.begin(), out.skins.end());
+  auto skinOf = [&out](const Transform* t) -> RigidSkin* {
+    if (out.skins.empty()) return nullptr;
+    for (; t; t = t->parent()) {
+      auto it = std::lower_bound(out.skins.begin(), out.skins.end(), t,
+                                 [](const auto& e, const Transform* key) { return e.first < key; });
+      if (it != out.skins.end() && it->first == t) return it->second;
     }
-    if (!(camera.cullingMask & (1u << (r->gameObject()->layer() & 31)))) continue;
+    return nullptr;
+  };
+  const auto layerSeen = [&camera](const MeshRenderer& r) {
+    return (camera.cullingMask & (1u << (r.gameObject()->layer() & 31))) != 0;
+  };
+  auto list = [&](const MeshRenderer* r) {
+    if (!layerSeen(*r)) return;
     const Mat4 model = r->transform()->localToWorldMatrix();
     const MeshBounds b = r->mesh->bounds();
     const Vec3 centre = Vec3(model * Vec4(b.center(), 1.0f));
@@ -151,7 +230,7 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
     const bool seen = frustum.Sees(centre, radius);
     const float distance = glm::length(centre - eye);
     const bool casts = r->castShadows && distance < shadowDistance + radius;
-    if (!seen && !casts) continue;
+    if (!seen && !casts) return;
     // The shadow map takes no material: an opaque mesh of several submeshes goes into it as
     // one item over all its indices.
     const bool oneCaster = casts && CastsWhole(*r);
@@ -168,6 +247,36 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
       if (!seen) continue;
       (m->transparent ? out.transparent : out.opaque).push_back(item);
     }
+  };
+  // One walk: static renderers only sign the batches, skinned parts go to their skins, the
+  // other moving ones are culled and listed.
+  uint64_t signature = StaticBatches::kEmptySignature;
+  bool anyStatic = false;
+  for (MeshRenderer* r : scene.ComponentsOfType<MeshRenderer>()) {
+    if (!Drawn(r)) continue;
+    if (r->isStatic) {
+      signature = StaticBatches::Signature(signature, *r);
+      anyStatic = true;
+      continue;
+    }
+    if (RigidSkin* skin = skinOf(r->transform()); skin && skin->Offer(*r, layerSeen(*r))) continue;
+    list(r);
+  }
+  // Each skin: one item per texture it wears, one caster over its whole mesh.
+  for (const auto& [at, skin] : out.skins) {
+    skin->EndGather();
+    for (const MeshRenderer* r : skin->leftOver()) list(r);
+    if (skin->empty()) continue;
+    const Vec3 centre = skin->centre();
+    const float radius = skin->radius(), distance = glm::length(centre - eye);
+    const Mesh& mesh = skin->mesh();
+    if (shadowDistance > 0.0f && distance < shadowDistance + radius)
+      out.casters.push_back({&mesh, Submesh{0, uint32_t(mesh.indices.size())}, skin->textureOf(0),
+                             Mat4(1.0f), true, true, distance, centre, radius, skin});
+    if (!frustum.Sees(centre, radius)) continue;
+    for (int i = 0; i < mesh.submeshCount(); ++i)
+      out.opaque.push_back({&mesh, mesh.submesh(i), skin->textureOf(i), Mat4(1.0f), true, true,
+                            distance, centre, radius, skin});
   }
   // Blended items back to front, equal distances in the order met (an insertion sort: the
   // list is short and this keeps it stable without a buffer of its own).
@@ -180,16 +289,23 @@ void GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowD
   statics.Refresh(signature, anyStatic);
   size_t opaqueAt = 0, transparentAt = 0, castersAt = 0;
   for (const StaticBatches::Batch& b : statics.batches()) {
-    const DrawItem item{&b.mesh,    b.mesh.submesh(0), b.material.get(),
-                        Mat4(1.0f), b.castShadows,     b.receiveShadows,
-                        0.0f,       b.centre,          b.radius};
+    const DrawItem item{b.mesh.get(), b.mesh->submesh(0), b.material.get(),
+                        Mat4(1.0f),   b.castShadows,      b.receiveShadows,
+                        0.0f,         b.centre,           b.radius};
     if (b.material->transparent)
       out.transparent.insert(out.transparent.begin() + long(transparentAt++), item);
     else
       out.opaque.insert(out.opaque.begin() + long(opaqueAt++), item);
-    if (b.castShadows && shadowDistance > 0.0f)
-      out.casters.insert(out.casters.begin() + long(castersAt++), item);
   }
+  if (shadowDistance > 0.0f && !statics.batches().empty())
+    for (const StaticBatches::CasterChunk& c : statics.casterChunks()) {
+      // Only chunks that may throw a shadow into the cascades, which reach the shadow
+      // distance from the eye and then towards the sun.
+      if (glm::length(c.centre - eye) > shadowDistance + kShadowCasterReach + c.radius) continue;
+      out.casters.insert(out.casters.begin() + long(castersAt++),
+                         DrawItem{&c.mesh, c.mesh.submesh(0), statics.batches()[0].material.get(),
+                                  Mat4(1.0f), true, true, 0.0f, c.centre, c.radius});
+    }
 }
 
 FrameList GatherFrame(Scene& scene, const Camera& camera, float aspect, float shadowDistance) {

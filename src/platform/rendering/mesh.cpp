@@ -67,11 +67,16 @@ void AddTriangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c) {
 
 Mesh::Mesh() : id_(g_nextMeshId++) {}
 Mesh::Mesh(const Mesh& o)
-    : vertices(o.vertices), indices(o.indices), submeshes(o.submeshes), id_(g_nextMeshId++) {}
+    : vertices(o.vertices),
+      indices(o.indices),
+      submeshes(o.submeshes),
+      joints(o.joints),
+      id_(g_nextMeshId++) {}
 Mesh& Mesh::operator=(const Mesh& o) {
   vertices = o.vertices;
   indices = o.indices;
   submeshes = o.submeshes;
+  joints = o.joints;
   MarkChanged();
   return *this;
 }
@@ -85,6 +90,7 @@ uint64_t Mesh::contentHash() const {
   };
   mix(vertices.data(), vertices.size() * sizeof(MeshVertex));
   mix(indices.data(), indices.size() * sizeof(uint32_t));
+  mix(joints.data(), joints.size() * sizeof(VertexJoint));
   h ^= uint64_t(vertices.size()) << 32 ^ indices.size();
   contentHash_ = h;
   hashedId_ = id_;

@@ -19,6 +19,13 @@ struct MeshVertex {
   Vec2 uv;
 };
 
+// Per vertex of a rigidly skinned mesh (see RigidSkin): the part whose transform moves it
+// and the material slot that paints it.
+struct VertexJoint {
+  uint8_t bone = 0;
+  uint8_t slot = 0;
+};
+
 struct Submesh {
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
@@ -40,8 +47,9 @@ class Mesh {
   Mesh& operator=(const Mesh& other);
 
   std::vector<MeshVertex> vertices;
-  std::vector<uint32_t> indices;   // triangles, counter-clockwise seen from outside
-  std::vector<Submesh> submeshes;  // empty: one submesh over every index
+  std::vector<uint32_t> indices;    // triangles, counter-clockwise seen from outside
+  std::vector<Submesh> submeshes;   // empty: one submesh over every index
+  std::vector<VertexJoint> joints;  // one per vertex in a skinned mesh, else empty
 
   // Call after editing vertices or indices.
   void MarkChanged();

@@ -10,6 +10,7 @@
 #include "platform/rendering/components.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"
+#include "platform/rendering/rigid_skin.h"
 #include "platform/scene.h"
 #include "props/bass_grave.h"
 #include "props/bola.h"
@@ -56,6 +57,7 @@ void SolidBox(GameObject* o, Vec3 center, Vec3 size) {
 void AddVan(Scene& scene, GameObject* root, Vec3 foot) {
   GameObject* van = scene.CreateGameObject("Van", root);
   van->transform()->SetPosition(foot);
+  van->AddComponent<RigidSkin>();
   Mesh body;
   body.Append(Mesh::Box(Vec3(1.9f, 1.9f, 3.4f)), At(Vec3(0.0f, 1.35f, -0.6f)));  // cargo box
   body.Append(Mesh::Box(Vec3(1.9f, 1.3f, 1.3f)), At(Vec3(0.0f, 1.05f, 1.75f)));  // cab
@@ -81,6 +83,7 @@ void AddLoudspeaker(Scene& scene, GameObject* root, Vec3 foot, AudioSource* musi
   GameObject* cabinet = Piece(scene, root, "Loudspeaker", Mesh::Box(Vec3(0.9f, 1.4f, 0.7f)),
                               Paint("SpeakerCabinet", 28, 28, 30, 0.2f));
   cabinet->transform()->SetPosition(foot + Vec3(0.0f, 0.7f, 0.0f));
+  cabinet->AddComponent<RigidSkin>();
   SolidBox(cabinet, Vec3(0.0f), Vec3(0.9f, 1.4f, 0.7f));
   Mesh ring = Mesh::Torus(0.34f, 0.035f, 32, 8);
   Mesh rim;

@@ -397,6 +397,62 @@ TEST_P(RenderSmokeTest, CopiesOfOneShapeDrawTogether) {
   }
 }
 
+TEST_P(RenderSmokeTest, SkinnedModelLooksLikeItsParts) {
+  OpenSandbox();
+  if (HasFatalFailure()) return;
+  Scene& scene = *Scene::Active();
+  for (ParticleSystem* fx : scene.FindObjectsOfType<ParticleSystem>()) fx->SetEnabled(false);
+  // A small machine on the open floor: a red body, a glowing lamp on a turning arm, and a
+  // checkered wheel, each a part of its own.
+  GameObject* root = scene.CreateGameObject("Machine");
+  root->transform()->SetPosition(Vec3(1.6f, 0.0f, -1.0f));
+  auto body = std::make_shared<Material>("Body", Vec4(0.85f, 0.15f, 0.1f, 1.0f));
+  auto lamp = std::make_shared<Material>("Lamp", Vec4(0.9f, 0.9f, 0.3f, 1.0f));
+  lamp->emission = Vec4(0.6f, 0.5f, 0.1f, 1.0f);
+  auto tyre = std::make_shared<Material>("Tyre", Vec4(1.0f));
+  tyre->mainTexture = Texture::Checker(16, 4, Vec4(0.1f, 0.1f, 0.1f, 1.0f), Vec4(0.9f));
+  auto part = [&](const char* name, Mesh mesh, MaterialRef m, Vec3 at, GameObject* parent) {
+    GameObject* o = CreateShape(scene, name, std::make_shared<const Mesh>(std::move(mesh)),
+                                std::move(m), Vec3(0.0f), parent);
+    o->transform()->SetLocalPosition(at);
+    return o;
+  };
+  part("Body", Mesh::Box(Vec3(0.8f, 0.3f, 0.4f)), body, Vec3(0.0f, 0.35f, 0.0f), root);
+  GameObject* arm = scene.CreateGameObject("Arm", root);
+  arm->transform()->SetLocalPosition(Vec3(0.3f, 0.5f, 0.0f));
+  part("Lamp", Mesh::Sphere(0.12f), lamp, Vec3(0.0f, 0.2f, 0.0f), arm);
+  GameObject* wheel =
+      part("Wheel", Mesh::Cylinder(0.2f, 0.1f), tyre, Vec3(-0.3f, 0.2f, 0.25f), root);
+  auto* skin = root->AddComponent<RigidSkin>();
+
+  for (int pose = 0; pose < 2; ++pose) {
+    arm->transform()->SetLocalRotation(Euler(0.0f, 0.0f, pose * 40.0f));
+    wheel->transform()->SetLocalRotation(Euler(90.0f, pose * 30.0f, 0.0f));
+    skin->SetEnabled(false);
+    Frame();
+    const RgbImage apart = Frame();
+    const RenderStats parts = renderer->stats();
+    skin->SetEnabled(true);
+    Frame();
+    const RgbImage together = Frame();
+    const RenderStats skinned = renderer->stats();
+    EXPECT_EQ(DifferingPixels(apart, together), 0) << "pose " << pose;
+    // Three parts in three materials: one call for the plain ones and one for the texture,
+    // and one into the shadow map for all.
+    EXPECT_EQ(skinned.drawCalls, parts.drawCalls - 3) << "pose " << pose;
+    EXPECT_EQ(skinned.shadowCasters, parts.shadowCasters - 2) << "pose " << pose;
+  }
+  EXPECT_EQ(skin->rebuilds(), 1) << "turning parts needs no new mesh";
+  // The palette is read as drawn: a repaint shows at once.
+  const Vec2 p = ScreenOf(Vec3(1.6f, 0.35f, -1.0f));
+  const RgbImage red = Frame();
+  body->color = Vec4(0.1f, 0.2f, 0.9f, 1.0f);
+  const RgbImage blue = Frame();
+  const uint8_t *was = red.at(int(p.x), int(p.y)), *now = blue.at(int(p.x), int(p.y));
+  EXPECT_GT(was[0], was[2] + 30) << "the body is red";
+  EXPECT_GT(now[2], now[0] + 30) << "and then blue";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Gles3" : "Gl33Core"; });
 

@@ -198,7 +198,11 @@ TEST_F(FrameListTest, StaticRenderersMergeOncePerMaterial) {
   FrameList f = GatherFrame(scene, *cam, 16.0f / 9.0f, 30.0f);
   EXPECT_EQ(f.opaque.size(), 8u);
   EXPECT_EQ(f.triangles(), 1000u * 12u);
-  EXPECT_EQ(f.casters.size(), 8u);
+  // The shadow map takes them by place, not by material: all stand on two chunks of ground.
+  EXPECT_EQ(f.casters.size(), 2u);
+  size_t cast = 0;
+  for (const DrawItem& d : f.casters) cast += d.range.indexCount / 3;
+  EXPECT_EQ(cast, 1000u * 12u);
   StaticBatches& batches = scene.GetService<StaticBatches>();
   const int rebuilds = batches.rebuilds();
   GatherFrame(scene, *cam, 16.0f / 9.0f, 30.0f);

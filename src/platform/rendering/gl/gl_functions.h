@@ -51,6 +51,10 @@
   X(PFNGLUNIFORM3FPROC, Uniform3f)                                           \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                                           \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                             \
+  X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                             \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                         \
+  X(PFNGLVERTEXATTRIB2FPROC, VertexAttrib2f)                                 \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)             \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                       \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                 \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                       \

@@ -15,6 +15,7 @@
 #include "platform/rendering/gl/gpu_resources.h"
 #include "platform/rendering/gl/instancing.h"
 #include "platform/rendering/gl/programs.h"
+#include "platform/rendering/rigid_skin.h"
 
 namespace rs::gl_render {
 
@@ -69,6 +70,10 @@ class GlRenderer final : public Renderer {
   void DrawParticles(Scene& scene, const Camera& cam, Vec3 light);
   void StreamEffectQuads(int shape, Vec3 light);
   void Draw(const DrawGroup& g);
+  // The skinned model's bones and palette for the lit program (or none for an ordinary
+  // group), and its bones for the depth program.
+  void SetLitSkin(const RigidSkin* skin);
+  void SetDepthSkin(const RigidSkin* skin);
   // post_effects.cpp
   struct Effects {
     const Bloom* bloom = nullptr;
@@ -98,6 +103,8 @@ class GlRenderer final : public Renderer {
   // Kept between frames so a steady frame allocates nothing.
   FrameList list_;
   std::vector<DrawGroup> groups_, blendedGroups_;
+  Vec4 slotColor_[RigidSkin::kMaxSlots], slotEmission_[RigidSkin::kMaxSlots],
+      slotSurface_[RigidSkin::kMaxSlots];
   std::vector<DrawItem> cascadeCasters_;  // every cascade's casters, one copy per cascade
   std::vector<float> cascadeOf_;          // the cascade of each
   std::vector<ParticleVertex> particleVerts_;

@@ -107,6 +107,7 @@ void GpuCache::Release() {
 }
 
 void GpuCache::FreeMesh(GpuMesh& m) {
+  if (m.jointVbo) gl::DeleteBuffers(1, &m.jointVbo);
   gl::DeleteVertexArrays(1, &m.vao);
   GLuint b[] = {m.vbo, m.ibo};
   gl::DeleteBuffers(2, b);
@@ -135,6 +136,15 @@ const GpuMesh& GpuCache::Upload(const Mesh& mesh) {
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  if (!mesh.joints.empty() && mesh.joints.size() == mesh.vertices.size()) {
+    gl::GenBuffers(1, &g.jointVbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.jointVbo);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.joints.size() * sizeof(VertexJoint)),
+                   mesh.joints.data(), GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(kJointAttribute);
+    gl::VertexAttribPointer(kJointAttribute, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(VertexJoint),
+                            nullptr);
+  }
   for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + 7; ++a) {
     gl::EnableVertexAttribArray(a);
     gl::VertexAttribDivisor(a, 1);

@@ -15,9 +15,12 @@ namespace rs::gl_render {
 
 // The first instanced attribute: 3..6 model columns, 7..9 normal columns.
 constexpr GLuint kFirstInstanceAttribute = 3;
+// A skinned mesh's bone and slot per vertex.
+constexpr GLuint kJointAttribute = 10;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint jointVbo = 0;  // skinned meshes only
   uint64_t lastFrame = 0;
 };
 

@@ -30,10 +30,11 @@ uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool recei
   h = Mix(h, d.range.indexCount);
   h = Mix(h, reinterpret_cast<uintptr_t>(mat));
   h = Mix(h, receive ? 1 : 0);
+  h = Mix(h, reinterpret_cast<uintptr_t>(d.skin));
   const size_t mask = table_.size() - 1;
   for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
     if (table_[i] == 0) {
-      out.push_back({d.mesh, d.range, mat, receive, 0, 0});
+      out.push_back({d.mesh, d.range, mat, receive, d.skin, 0, 0});
       groupKeys_.push_back(content);
       table_[i] = uint32_t(out.size());
       return uint32_t(out.size() - 1);
@@ -42,7 +43,7 @@ uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool recei
     const DrawGroup& e = out[g];
     if (groupKeys_[g] == content && e.range.firstIndex == d.range.firstIndex &&
         e.range.indexCount == d.range.indexCount && e.material == mat &&
-        e.receiveShadows == receive)
+        e.receiveShadows == receive && e.skin == d.skin)
       return g;
   }
 }
@@ -62,7 +63,7 @@ void Instancer::Group(const std::vector<DrawItem>& items, bool withMaterials, bo
     if (merge) {
       itemGroup_[i] = FindOrAdd(d, mat, receive, out);
     } else {
-      out.push_back({d.mesh, d.range, mat, receive, 0, 0});
+      out.push_back({d.mesh, d.range, mat, receive, d.skin, 0, 0});
       itemGroup_[i] = uint32_t(out.size() - 1);
     }
     ++out[itemGroup_[i]].count;

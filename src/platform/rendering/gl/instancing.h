@@ -22,6 +22,7 @@ struct DrawGroup {
   Submesh range;
   const Material* material;  // null in the shadow pass
   bool receiveShadows;
+  const RigidSkin* skin;  // posed by its bones, painted by its palette
   uint32_t firstInstance;
   uint32_t count;
 };

@@ -81,6 +81,14 @@ void SetUniform(GLint at, const Mat4* m, int count) {
   gl::UniformMatrix4fv(at, count, GL_FALSE, glm::value_ptr(m[0]));
 }
 
+void SetUniform(GLint at, const glm::mat3* m, int count) {
+  gl::UniformMatrix3fv(at, count, GL_FALSE, glm::value_ptr(m[0]));
+}
+
+void SetUniform(GLint at, const Vec4* v, int count) {
+  gl::Uniform4fv(at, count, glm::value_ptr(v[0]));
+}
+
 void LitProgram::Locate() {
   viewProj = Program::Locate("uViewProj");
   lightViewProj = Program::Locate("uLightViewProj[0]");
@@ -109,6 +117,12 @@ void LitProgram::Locate() {
   shadowOn = Program::Locate("uShadowOn");
   hasTex = Program::Locate("uHasTex");
   texScale = Program::Locate("uTexScale");
+  skinned = Program::Locate("uSkinned");
+  bones = Program::Locate("uBones[0]");
+  boneNormals = Program::Locate("uBoneNormals[0]");
+  slotColor = Program::Locate("uSlotColor[0]");
+  slotEmission = Program::Locate("uSlotEmission[0]");
+  slotSurface = Program::Locate("uSlotSurface[0]");
 }
 
 void UiProgram::Locate() {

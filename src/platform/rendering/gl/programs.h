@@ -25,6 +25,8 @@ void SetUniform(GLint at, Vec3 v);
 void SetUniform(GLint at, Vec4 v);
 void SetUniform(GLint at, const Mat4& m);
 void SetUniform(GLint at, const Mat4* m, int count);
+void SetUniform(GLint at, const glm::mat3* m, int count);
+void SetUniform(GLint at, const Vec4* v, int count);
 
 struct LitProgram : Program {
   // Per frame.
@@ -33,12 +35,18 @@ struct LitProgram : Program {
       fogMode, fogColor, fogParams, tex, shadowMap;
   // Per draw.
   GLint color, emission, metallic, gloss, shadowOn, hasTex, texScale;
+  // Per skinned draw.
+  GLint skinned, bones, boneNormals, slotColor, slotEmission, slotSurface;
   void Locate();
 };
 
 struct DepthProgram : Program {
-  GLint cascadeViewProj;
-  void Locate() { cascadeViewProj = Program::Locate("uCascadeViewProj[0]"); }
+  GLint cascadeViewProj, skinned, bones;
+  void Locate() {
+    cascadeViewProj = Program::Locate("uCascadeViewProj[0]");
+    skinned = Program::Locate("uSkinned");
+    bones = Program::Locate("uBones[0]");
+  }
 };
 
 struct ParticleProgram : Program {

@@ -73,9 +73,35 @@ void GlRenderer::SetSceneUniforms(const Camera& cam, const Mat4& viewProj, const
   gl::ActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderer::SetLitSkin(const RigidSkin* skin) {
+  const LitProgram& p = programs_.lit;
+  SetUniform(p.skinned, skin ? 1 : 0);
+  if (!skin) return;
+  const int bones = int(skin->bones().size()), slots = skin->slotCount();
+  SetUniform(p.bones, skin->bones().data(), bones);
+  SetUniform(p.boneNormals, skin->boneNormals().data(), bones);
+  for (int i = 0; i < slots; ++i) {
+    const Material& m = skin->slot(i);
+    slotColor_[i] = m.color;
+    slotEmission_[i] = Vec4(Vec3(m.emission), 0.0f);
+    slotSurface_[i] = Vec4(std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f),
+                           std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f), 0.0f, 0.0f);
+  }
+  SetUniform(p.slotColor, slotColor_, slots);
+  SetUniform(p.slotEmission, slotEmission_, slots);
+  SetUniform(p.slotSurface, slotSurface_, slots);
+}
+
+void GlRenderer::SetDepthSkin(const RigidSkin* skin) {
+  SetUniform(programs_.depth.skinned, skin ? 1 : 0);
+  if (skin)
+    SetUniform(programs_.depth.bones, skin->casterBones().data(), int(skin->casterBones().size()));
+}
+
 void GlRenderer::DrawLit(const DrawGroup& g, bool shadowOn) {
   const LitProgram& p = programs_.lit;
   const Material& m = *g.material;
+  SetLitSkin(g.skin);
   SetUniform(p.color, m.color);
   SetUniform(p.emission, Vec3(m.emission));
   SetUniform(p.metallic, std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f));

@@ -16,14 +16,29 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec2 aJoint;
 uniform mat4 uViewProj;
+// A skinned model: each vertex follows its part's bone and is painted by its slot.
+uniform int uSkinned;
+uniform mat4 uBones[24];
+uniform mat3 uBoneNormals[24];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out int vSlot;
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
+  vSlot = -1;
+  if (uSkinned == 1) {
+    int bone = min(int(aJoint.x + 0.5), 23);
+    model = uBones[bone];
+    normalMatrix = uBoneNormals[bone];
+    vSlot = min(int(aJoint.y + 0.5), 31);
+  }
+  vec4 world = model * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vNormal = normalize(normalMatrix * aNormal);
   vUv = aUv;
   gl_Position = uViewProj * world;
 }
@@ -36,10 +51,15 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in int vSlot;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uMetallic;
 uniform float uGloss;
+// A skinned model's palette: colour, emission, and metallic and gloss, per slot.
+uniform vec4 uSlotColor[32];
+uniform vec4 uSlotEmission[32];
+uniform vec4 uSlotSurface[32];
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform vec2 uTexScale;
@@ -109,6 +129,14 @@ float sunOpen(vec3 n, float nl, float viewDepth) {
 }
 void main() {
   vec4 albedo = uColor;
+  vec3 emission = uEmission;
+  float metallic = uMetallic, gloss = uGloss;
+  if (vSlot >= 0) {
+    albedo = uSlotColor[vSlot];
+    emission = uSlotEmission[vSlot].rgb;
+    metallic = uSlotSurface[vSlot].x;
+    gloss = uSlotSurface[vSlot].y;
+  }
   if (uHasTex == 1) albedo *= texture(uTex, vUv * uTexScale);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -125,17 +153,17 @@ void main() {
   float diffuse = max(nl, 0.0);
   vec3 v = normalize(uEye - vWorld);
   vec3 h = normalize(v + uToSun);
-  float power = exp2(1.0 + 10.0 * uGloss);
-  float highlight = pow(max(dot(n, h), 0.0), power) * (0.04 + 0.96 * uMetallic) * uGloss *
+  float power = exp2(1.0 + 10.0 * gloss);
+  float highlight = pow(max(dot(n, h), 0.0), power) * (0.04 + 0.96 * metallic) * gloss *
                (power + 2.0) / 8.0;
-  vec3 specColor = mix(vec3(1.0), base, uMetallic);
+  vec3 specColor = mix(vec3(1.0), base, metallic);
   // Light from the sky above and bounced off the warm ground below.
   vec3 ambient = toLinear(uAmbient);
   vec3 hemi = ambient * mix(vec3(0.8, 0.72, 0.62), vec3(1.0, 1.06, 1.18), 0.5 + 0.5 * n.y);
   // Metals have no diffuse colour to speak of; they mirror the sky.
-  vec3 color = base * (1.0 - 0.75 * uMetallic) * (hemi + uSunColor * diffuse * lit) +
-               specColor * hemi * uMetallic * uMetallic +
-               specColor * uSunColor * highlight * lit * step(0.0, nl) + toLinear(uEmission);
+  vec3 color = base * (1.0 - 0.75 * metallic) * (hemi + uSunColor * diffuse * lit) +
+               specColor * hemi * metallic * metallic +
+               specColor * uSunColor * highlight * lit * step(0.0, nl) + toLinear(emission);
   color = pow(filmic(color), vec3(1.0 / 2.2));
   if (uFogMode != 0) {
     float f = uFogMode == 1 ? clamp((uFogParams.y - toEye) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0)
@@ -194,12 +222,17 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec3 iNormal0;
+layout(location = 10) in vec2 aJoint;
 uniform mat4 uCascadeViewProj[3];
+uniform int uSkinned;
+uniform mat4 uBones[24];
 out vec2 vLocal;
 void main() {
   int c = int(iNormal0.x + 0.5);
   mat4 m = c == 0 ? uCascadeViewProj[0] : (c == 1 ? uCascadeViewProj[1] : uCascadeViewProj[2]);
-  vec4 p = m * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  mat4 model = uSkinned == 1 ? uBones[min(int(aJoint.x + 0.5), 23)]
+                             : mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 p = m * model * vec4(aPos, 1.0);
   vLocal = p.xy;
   vec2 tile = vec2(c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0);
   gl_Position = vec4(p.xy * 0.5 + tile - 0.5, p.z, p.w);

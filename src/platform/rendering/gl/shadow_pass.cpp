@@ -17,9 +17,7 @@ namespace rs::gl_render {
 
 namespace {
 
-// How far towards the sun beyond a cascade's sphere casters are still drawn (m): tall
-// buildings and trees outside the view throw their shadows into it.
-constexpr float kCasterReach = 80.0f;
+constexpr float kCasterReach = kShadowCasterReach;
 
 // The distance along the view where cascade i of n ends: halfway between an even split and
 // a logarithmic one, so the nearest slice is short and sharp without starving the rest.
@@ -113,6 +111,7 @@ ShadowSetup GlRenderer::RenderShadows(const FrameList& list, const Camera& cam, 
   gl::PolygonOffset(1.5f, 2.0f);
   gl::Disable(GL_CULL_FACE);  // open shapes (ramps' edges, planes) cast from both sides
   for (const DrawGroup& g : groups_) {
+    SetDepthSkin(g.skin);
     Draw(g);
     ++stats_.shadowCasters;
   }

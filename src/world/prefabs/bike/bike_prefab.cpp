@@ -16,6 +16,7 @@
 #include "platform/audio/synth/game_clips.h"
 #include "platform/physics.h"
 #include "platform/rendering/particles.h"
+#include "platform/rendering/rigid_skin.h"
 #include "platform/scene.h"
 #include "world/prefabs/bike/bike_effects.h"
 #include "world/prefabs/bike/bike_model.h"
@@ -124,6 +125,8 @@ GameObject* BuildBike(Scene& scene, const BikeEntry& e, int index) {
 
   GameObject* root = scene.CreateGameObject("Moto_" + std::to_string(index) + "_" + e.name);
   root->transform()->SetPosition(Vec3(0.0f, r, 0.0f));
+  // The frame, wheels, fork and swing arm in one draw per livery texture.
+  root->AddComponent<RigidSkin>();
 
   // The body: a box over the wheels, clear of the ground by a hand.
   auto* rb = root->AddComponent<RigidBody>();

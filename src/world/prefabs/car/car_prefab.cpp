@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/audio/synth/game_clips.h"
 #include "platform/physics.h"
+#include "platform/rendering/rigid_skin.h"
 #include "platform/scene.h"
 #include "vehicles/car_sound.h"
 #include "world/prefabs/car/car_lights.h"
@@ -86,6 +87,7 @@ GameObject* BuildCar(Scene& scene, const CarEntry& e, int index) {
 
   GameObject* root = scene.CreateGameObject("Carro_" + std::to_string(index) + "_" + e.name);
   root->transform()->SetPosition(Vec3(0.0f, kCarOriginHeight, 0.0f));
+  root->AddComponent<RigidSkin>();  // body, wheels and steering wheel in one draw
   const CarMaterials mats = MakeCarMaterials(e);
   const CarLayout c = BuildCarBody(root, e, mats);
 

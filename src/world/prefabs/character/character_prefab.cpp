@@ -4,6 +4,7 @@
 #include "controls/bike_camera.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "platform/rendering/rigid_skin.h"
 #include "platform/scene.h"
 #include "world/prefabs/character/rider_body.h"
 
@@ -49,6 +50,9 @@ ThirdPersonController* BuildCharacter(Scene& scene, Vec3 position, float yaw) {
   GameObject* root = scene.CreateGameObject("Player");
   root->transform()->SetPositionAndRotation(position, Euler(0.0f, yaw, 0.0f));
   const RiderBody body = BuildRiderBody(*root);
+  // Every limb in one draw, wherever the animation or the ragdoll puts it; the skeleton's root
+  // goes with the rider onto a bike, so the bike's own skin leaves the rider to this one.
+  body.bones[size_t(HumanBone::Hips)]->AddComponent<RigidSkin>();
 
   auto* mover = root->AddComponent<CharacterMover>();
   mover->collisionMask &= ~LayerBit(kRiderLayer);

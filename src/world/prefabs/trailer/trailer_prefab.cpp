@@ -4,6 +4,7 @@
 #include "world/prefabs/trailer/trailer_prefab.h"
 
 #include "platform/physics.h"
+#include "platform/rendering/rigid_skin.h"
 #include "platform/scene.h"
 #include "vehicles/trailer.h"
 #include "world/game_scene.h"
@@ -60,6 +61,7 @@ WheelCollider* Wheel(GameObject* root, const char* name, float x) {
 
 Trailer* BuildTrailer(Scene& scene, Vec3 position, float yaw) {
   GameObject* root = scene.CreateGameObject("Trailer");
+  root->AddComponent<RigidSkin>();
   root->transform()->SetPositionAndRotation(position + Vec3(0.0f, kTrailerWheelRadius, 0.0f),
                                             Euler(0.0f, yaw, 0.0f));
   auto* rb = root->AddComponent<RigidBody>();

@@ -33,6 +33,7 @@ GameObject* Piece(GameObject* parent, Mesh mesh, MaterialRef m, Vec3 at, Quat tu
 
 void AddWorkshopDressing(Scene& scene, Vec3 stand, float standYaw, float backWallX) {
   GameObject* root = scene.CreateGameObject("workshopDressing");
+  root->AddComponent<RigidSkin>();
   // The stand: a low steel plate the bike's wheels rest on, along the bike.
   GameObject* plate =
       Piece(root, Mesh::Box({0.7f, 0.03f, 2.5f}), Flat("WorkshopStand", {0.46f, 0.47f, 0.5f}),

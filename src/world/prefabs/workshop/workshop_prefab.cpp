@@ -182,6 +182,7 @@ GameObject* Marker(Scene& scene, Vec3 stand) {
 // the workshop turns.
 void Signpost(Scene& scene, Vec3 foot, Vec3 view) {
   GameObject* sign = scene.CreateGameObject("workshopSign");
+  sign->AddComponent<RigidSkin>();
   sign->transform()->SetPosition(foot);
   // Local +z faces the rider, so local +x is the rider's left.
   sign->transform()->SetRotation(LookRotation(-view, kUp));
