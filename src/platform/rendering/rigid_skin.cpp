@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
 
 namespace rs {
 
@@ -21,9 +24,38 @@ uint64_t Bits(Vec2 v) {
 bool SameTexture(const Material& a, const Material& b) {
   return a.mainTexture == b.mainTexture && (!a.mainTexture || a.textureScale == b.textureScale);
 }
+bool Same(const Mesh& a, const Mesh& b) {
+  auto equal = [](const auto& x, const auto& y) {
+    return x.size() == y.size() &&
+           (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+  };
+  return equal(a.vertices, b.vertices) && equal(a.indices, b.indices) &&
+         equal(a.joints, b.joints) && equal(a.submeshes, b.submeshes);
+}
+
+// Skins of the same model (the traffic's cars of one kind) put together the same mesh: they
+// share one copy of it.
+std::shared_ptr<const Mesh> Shared(Mesh built) {
+  static std::unordered_map<uint64_t, std::weak_ptr<const Mesh>> kept;
+  const uint64_t key = built.contentHash();
+  if (auto it = kept.find(key); it != kept.end())
+    if (std::shared_ptr<const Mesh> mesh = it->second.lock()) {
+      if (Same(*mesh, built)) return mesh;
+    }
+  for (auto it = kept.begin(); it != kept.end();)
+    it = it->second.expired() ? kept.erase(it) : std::next(it);
+  auto mesh = std::make_shared<const Mesh>(std::move(built));
+  kept[key] = mesh;
+  return mesh;
+}
 }  // namespace
 
 RigidSkin::RigidSkin(const RigidSkin& other) : Component(other) {}
+
+const Mesh& RigidSkin::mesh() const {
+  static const Mesh none;
+  return mesh_ ? *mesh_ : none;
+}
 
 const Material* RigidSkin::textureOf(int submesh) const {
   const Slot& s = groups_[size_t(submesh)];
@@ -62,10 +94,7 @@ bool RigidSkin::Offer(const MeshRenderer& r, bool seen) {
 
 void RigidSkin::Rebuild() {
   ++rebuilds_;
-  mesh_.vertices.clear();
-  mesh_.indices.clear();
-  mesh_.submeshes.clear();
-  mesh_.joints.clear();
+  Mesh built;
   groups_.clear();
   slots_.clear();
   parts_.clear();
@@ -106,19 +135,20 @@ void RigidSkin::Rebuild() {
       for (uint32_t k = range.firstIndex; k < range.firstIndex + range.indexCount; ++k) {
         const uint32_t v = m.indices[k];
         if (remap[v] == UINT32_MAX) {
-          remap[v] = uint32_t(mesh_.vertices.size());
-          mesh_.vertices.push_back(m.vertices[v]);
-          mesh_.joints.push_back({bone, slot});
+          remap[v] = uint32_t(built.vertices.size());
+          built.vertices.push_back(m.vertices[v]);
+          built.joints.push_back({bone, slot});
         }
         groupIndices[group].push_back(remap[v]);
       }
     }
   }
   for (const std::vector<uint32_t>& indices : groupIndices) {
-    mesh_.submeshes.push_back({uint32_t(mesh_.indices.size()), uint32_t(indices.size())});
-    mesh_.indices.insert(mesh_.indices.end(), indices.begin(), indices.end());
+    built.submeshes.push_back({uint32_t(built.indices.size()), uint32_t(indices.size())});
+    built.indices.insert(built.indices.end(), indices.begin(), indices.end());
   }
-  mesh_.MarkChanged();
+  built.MarkChanged();
+  mesh_ = Shared(std::move(built));
   bones_.resize(parts_.size());
   casterBones_.resize(parts_.size());
   boneNormals_.resize(parts_.size());

@@ -12,6 +12,7 @@
 // are left out of the shadow map.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math.h"
@@ -31,8 +32,8 @@ class RigidSkin : public Component {
   RigidSkin(const RigidSkin& other);  // the parts are gathered again from the copy's own tree
 
   // The parts' meshes together, each vertex in its own part's space, one submesh per texture.
-  const Mesh& mesh() const { return mesh_; }
-  bool empty() const { return mesh_.indices.empty(); }
+  const Mesh& mesh() const;
+  bool empty() const { return !mesh_ || mesh_->indices.empty(); }
   // The material whose texture (and its scale) a submesh of the mesh wears.
   const Material* textureOf(int submesh) const;
   // The palette: the materials the parts wear now, in slot order.
@@ -68,7 +69,7 @@ class RigidSkin : public Component {
   };
   void Rebuild();
 
-  Mesh mesh_;
+  std::shared_ptr<const Mesh> mesh_;
   std::vector<Slot> groups_;  // per submesh of the mesh: a part's submesh wearing its texture
   std::vector<Slot> slots_;
   std::vector<const MeshRenderer*> parts_;  // one per bone

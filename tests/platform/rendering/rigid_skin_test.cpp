@@ -136,5 +136,17 @@ TEST_F(RigidSkinTest, PartsPastTheLimitsAreDrawnOnTheirOwn) {
   EXPECT_EQ(triangles, size_t(RigidSkin::kMaxBones + 3) * 12u);
 }
 
+TEST_F(RigidSkinTest, CopiesOfAModelShareOneMesh) {
+  MaterialRef paint = Paint("Paint");
+  Part("Body", paint, Vec3(0.0f));
+  Part("Wheel", paint, Vec3(0.0f, 0.0f, 1.0f));
+  GameObject* copy = scene.Instantiate(root, Vec3(3.0f, 0.0f, 6.0f), kIdentity);
+  Gather();
+  const RigidSkin* other = copy->GetComponent<RigidSkin>();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(&other->mesh(), &skin->mesh());
+  EXPECT_NE(other->bones()[0], skin->bones()[0]) << "each posed where it stands";
+}
+
 }  // namespace
 }  // namespace rs
