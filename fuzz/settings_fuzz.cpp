@@ -320,6 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Panel p(scene, store, before);
   rs::GameObject* controlsObject = scene.CreateGameObject("controls");
   p.controls = controlsObject->AddComponent<rs::MobileController>();
+  controlsObject->AddComponent<rs::PadFingers>();  // reads the bindings every change
   rs::Canvas* canvas = rs::ui::CreateCanvas(scene, "canvas");
   p.stick = rs::ui::CreateJoystick(canvas->gameObject(), "joystick");
   p.controls->analog = p.stick;
