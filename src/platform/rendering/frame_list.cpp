@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/rendering/rigid_skin.h"
 
@@ -136,11 +138,19 @@ void StaticBatches::Rebuild() {
   }
 
   // The casters triangle by triangle, by the chunk of ground each one's middle stands over
-  // (the town comes as one mesh per material, far larger than a cascade).
+  // (the town comes as one mesh per material, far larger than a cascade). The shadow map reads
+  // positions alone, so a chunk keeps each corner once however many faces meet there.
   casterChunks_.clear();
   std::map<std::pair<int, int>, size_t> chunkAt;
+  struct Corner {
+    uint32_t x, y, z;
+    bool operator==(const Corner&) const = default;
+  };
+  struct CornerHash {
+    size_t operator()(const Corner& c) const { return size_t(Mix(Mix(c.x, c.y), c.z)); }
+  };
+  std::vector<std::unordered_map<Corner, uint32_t, CornerHash>> corners;
   std::vector<Vec3> world;
-  std::vector<std::pair<uint32_t, uint32_t>> copied;  // per vertex: chunk + 1, its index there
   for (MeshRenderer* r : statics) {
     if (!r->castShadows) continue;
     const Mesh& m = *r->mesh;
@@ -148,7 +158,6 @@ void StaticBatches::Rebuild() {
     world.resize(m.vertices.size());
     for (size_t v = 0; v < m.vertices.size(); ++v)
       world[v] = Vec3(model * Vec4(m.vertices[v].position, 1.0f));
-    copied.assign(m.vertices.size(), {0u, 0u});
     for (int s = 0; s < m.submeshCount(); ++s) {
       if (r->materialFor(s)->transparent) continue;
       const Submesh range = m.submesh(s);
@@ -158,16 +167,21 @@ void StaticBatches::Rebuild() {
         const std::pair<int, int> cell(int(std::floor(middle.x / kCasterChunk)),
                                        int(std::floor(middle.z / kCasterChunk)));
         auto [it, fresh] = chunkAt.emplace(cell, casterChunks_.size());
-        if (fresh) casterChunks_.emplace_back();
+        if (fresh) {
+          casterChunks_.emplace_back();
+          corners.emplace_back();
+        }
         Mesh& chunk = casterChunks_[it->second].mesh;
-        const uint32_t tag = uint32_t(it->second) + 1;
+        auto& known = corners[it->second];
         for (int c = 0; c < 3; ++c) {
-          std::pair<uint32_t, uint32_t>& at = copied[tri[c]];
-          if (at.first != tag) {
-            at = {tag, uint32_t(chunk.vertices.size())};
-            chunk.vertices.push_back({world[tri[c]], kUp, Vec2(0.0f)});
-          }
-          chunk.indices.push_back(at.second);
+          const Vec3 p = world[tri[c]];
+          Corner key;
+          std::memcpy(&key.x, &p.x, 4);
+          std::memcpy(&key.y, &p.y, 4);
+          std::memcpy(&key.z, &p.z, 4);
+          auto [at, added] = known.emplace(key, uint32_t(chunk.vertices.size()));
+          if (added) chunk.vertices.push_back({p, kUp, Vec2(0.0f)});
+          chunk.indices.push_back(at->second);
         }
       }
     }
