@@ -13,6 +13,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "world/prefabs/bike/bike_livery.h"
+#include "world/prefabs/bike/bike_shapes.h"
 #include "world/prefabs/model_merge.h"
 
 namespace rs {
@@ -28,6 +29,11 @@ constexpr float kForkLegLength = 0.3f;
 
 std::shared_ptr<const Mesh> Share(Mesh m) {
   return std::make_shared<const Mesh>(std::move(m));
+}
+
+// A rounded panel (see RoundedBox).
+std::shared_ptr<const Mesh> Rounded(Vec3 size, float radius, int steps = 2, int cuts = 1) {
+  return Share(RoundedBox(size, radius, steps, cuts));
 }
 
 MaterialRef Mat(const std::string& name, Vec3 rgb, float metallic = 0.1f, float gloss = 0.5f) {
@@ -68,6 +74,30 @@ GameObject* Tube(GameObject* parent, const std::string& name, Vec3 a, Vec3 b, fl
                     (a + b) * 0.5f, FromToRotation(kUp, d / len));
 }
 
+// A silencer can from a to b: a round body with domed ends, and a chrome end cap at b with
+// the dark outlet in it.
+void Can(GameObject* parent, Vec3 a, Vec3 b, float radius, const BikeMaterials& m,
+         MaterialRef body) {
+  const Vec3 d = b - a;
+  const float len = glm::length(d);
+  const Vec3 dir = d / len;
+  const Quat along = FromToRotation(kUp, dir);
+  ModelPiece(parent, "Can", Share(Mesh::Capsule(radius, len, 12, 1)), std::move(body),
+             (a + b) * 0.5f, along);
+  ModelPiece(parent, "Tip", Share(Mesh::Cylinder(radius * 1.04f, 0.07f, 12)), m.chrome,
+             b - dir * 0.03f, along);
+  ModelPiece(parent, "Outlet", Share(Mesh::Cylinder(radius * 0.55f, 0.01f, 8)), m.tyre,
+             b + dir * 0.006f, along);
+  ModelPiece(parent, "Band", Share(Mesh::Cylinder(radius * 1.03f, 0.02f, 12)), m.chrome,
+             a + dir * (radius + 0.02f), along);
+}
+
+// A fender's pose round a wheel: its middle `radius` from the axle, turned `pitch` degrees
+// toward the front (positive) or the rear.
+Vec3 OverWheel(Vec3 axle, float radius, float pitch) {
+  return axle + Euler(pitch, 0.0f, 0.0f) * Vec3(0.0f, radius, 0.0f);
+}
+
 BikeMaterials MakeBikeMaterials(const BikeEntry& e) {
   BikeMaterials m;
   const std::string tag = "_" + e.look.style;
@@ -97,7 +127,7 @@ GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float 
   GameObject* wheel = ModelPiece(parent, name, nullptr, nullptr, Vec3(0.0f), kIdentity);
   const float tube = knobby ? 0.07f : 0.055f;
   const Quat side = Euler(0.0f, 0.0f, 90.0f);  // ring and disc planes into y-z
-  ModelPiece(wheel, "Tyre", Share(Mesh::Torus(r - tube, tube, 32, 12)), m.tyre, Vec3(0.0f), side);
+  ModelPiece(wheel, "Tyre", Share(Mesh::Torus(r - tube, tube, 28, 10)), m.tyre, Vec3(0.0f), side);
   // Tread round the crown: knobs on a trail tyre, shallow blocks between grooves on a road
   // one. Every block is one mesh, so the ring draws as one instanced call.
   const int blocks = knobby ? 22 : 30;
@@ -110,7 +140,7 @@ GameObject* BuildWheelVisual(GameObject* parent, const std::string& name, float 
                turn * Vec3(0.0f, r - (knobby ? 0.008f : 0.004f), 0.0f), turn);
   }
   const float rimRadius = r - 2.0f * tube - 0.01f;
-  ModelPiece(wheel, "Rim", Share(Mesh::Torus(rimRadius, 0.018f, 32, 6)), m.tertiary, Vec3(0.0f),
+  ModelPiece(wheel, "Rim", Share(Mesh::Torus(rimRadius, 0.018f, 28, 6)), m.tertiary, Vec3(0.0f),
              side);
   ModelPiece(wheel, "Hub", Share(Mesh::Cylinder(0.06f, 0.14f, 12)), m.chrome, Vec3(0.0f), side);
   // A brake disc on the left, with its carrier at the hub.
@@ -161,27 +191,33 @@ void BuildSwingArmVisual(GameObject* arm, Vec3 axle, const BikeMaterials& m) {
 namespace {
 
 void AddSeats(GameObject* body, Vec3 at, float length, const BikeMaterials& m, BikePartGroups& g) {
+  // Padded: every edge rounded, a little narrower where the rider's knees meet the tank.
+  const auto pad = [](Vec3 size) {
+    return Share(Taper(RoundedBox(size, size.y * 0.45f, 2, 2), -size.z, 0.8f, 0.9f));
+  };
   GameObject* flat = ModelPiece(body, "Seat_Flat", nullptr, nullptr, at, kIdentity);
-  ModelPiece(flat, "Seat", Share(Mesh::Box(Vec3(0.27f, 0.08f, length))), m.seat, Vec3(0.0f),
-             kIdentity);
+  ModelPiece(flat, "Seat", pad(Vec3(0.27f, 0.08f, length)), m.seat, Vec3(0.0f), kIdentity);
   GameObject* stepped = ModelPiece(body, "Seat_Stepped", nullptr, nullptr, at, kIdentity);
-  ModelPiece(stepped, "Rider", Share(Mesh::Box(Vec3(0.28f, 0.08f, length * 0.55f))), m.seat,
+  ModelPiece(stepped, "Rider", pad(Vec3(0.28f, 0.08f, length * 0.55f)), m.seat,
              Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
-  ModelPiece(stepped, "Pillion", Share(Mesh::Box(Vec3(0.24f, 0.09f, length * 0.45f))), m.seat,
+  ModelPiece(stepped, "Pillion", Rounded(Vec3(0.24f, 0.09f, length * 0.45f), 0.04f), m.seat,
              Vec3(0.0f, 0.05f, -length * 0.28f), kIdentity);
   // A chrome backrest behind the pillion: the stepped seat reads from the side.
   const float back = -length * 0.52f;
   for (float x : {-0.11f, 0.11f})
     Tube(stepped, "Rail", Vec3(x, 0.02f, back + 0.06f), Vec3(x, 0.3f, back), 0.014f, m.chrome);
-  ModelPiece(stepped, "Backrest", Share(Mesh::Box(Vec3(0.24f, 0.14f, 0.05f))), m.seat,
+  ModelPiece(stepped, "Backrest", Rounded(Vec3(0.24f, 0.14f, 0.05f), 0.024f, 1), m.seat,
              Vec3(0.0f, 0.26f, back + 0.02f), Euler(-10.0f, 0.0f, 0.0f));
   GameObject* cowl = ModelPiece(body, "Seat_Cowl", nullptr, nullptr, at, kIdentity);
-  ModelPiece(cowl, "Rider", Share(Mesh::Box(Vec3(0.27f, 0.07f, length * 0.55f))), m.seat,
+  ModelPiece(cowl, "Rider", pad(Vec3(0.27f, 0.07f, length * 0.55f)), m.seat,
              Vec3(0.0f, -0.01f, length * 0.2f), kIdentity);
-  ModelPiece(cowl, "Hump", Share(Mesh::Box(Vec3(0.25f, 0.17f, length * 0.42f))), m.primary,
-             Vec3(0.0f, 0.07f, -length * 0.3f), Euler(-8.0f, 0.0f, 0.0f));
-  ModelPiece(cowl, "HumpStripe", Share(Mesh::Box(Vec3(0.26f, 0.04f, length * 0.3f))), m.tertiary,
-             Vec3(0.0f, 0.12f, -length * 0.32f), Euler(-8.0f, 0.0f, 0.0f));
+  // The solo cowl: a hump that narrows to the tail, with a stripe over its crown.
+  ModelPiece(cowl, "Hump",
+             Share(Taper(RoundedBox(Vec3(0.25f, 0.17f, length * 0.42f), 0.06f, 2, 3),
+                         length * 0.42f, 0.7f, 0.8f)),
+             m.primary, Vec3(0.0f, 0.07f, -length * 0.3f), Euler(-8.0f, 0.0f, 0.0f));
+  ModelPiece(cowl, "HumpStripe", Rounded(Vec3(0.2f, 0.04f, length * 0.3f), 0.018f, 1), m.tertiary,
+             Vec3(0.0f, 0.14f, -length * 0.32f), Euler(-8.0f, 0.0f, 0.0f));
   g.seats = {flat, stepped, cowl};
 }
 
@@ -189,21 +225,24 @@ void AddExhausts(GameObject* body, float L, const BikeMaterials& m, BikePartGrou
   const float rear = -L * 0.5f;
   GameObject* low = ModelPiece(body, "Exhaust_Low", nullptr, nullptr, Vec3(0.0f), kIdentity);
   Tube(low, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.15f, -0.12f, -0.1f), 0.025f, m.chrome);
-  Tube(low, "Pipe", Vec3(0.15f, -0.12f, -0.1f), Vec3(0.17f, -0.04f, rear + 0.1f), 0.05f, m.engine);
-  Tube(low, "Tip", Vec3(0.17f, -0.04f, rear + 0.1f), Vec3(0.172f, -0.035f, rear + 0.02f), 0.04f,
-       m.chrome);
+  Tube(low, "Pipe", Vec3(0.15f, -0.12f, -0.1f), Vec3(0.165f, -0.08f, -0.2f), 0.03f, m.chrome);
+  Can(low, Vec3(0.165f, -0.08f, -0.2f), Vec3(0.172f, -0.03f, rear + 0.02f), 0.058f, m, m.engine);
   GameObject* high = ModelPiece(body, "Exhaust_High", nullptr, nullptr, Vec3(0.0f), kIdentity);
   Tube(high, "Header", Vec3(0.05f, -0.02f, 0.12f), Vec3(0.16f, 0.12f, -0.2f), 0.025f, m.chrome);
-  Tube(high, "Pipe", Vec3(0.16f, 0.12f, -0.2f), Vec3(0.17f, 0.34f, rear + 0.15f), 0.055f, m.engine);
-  Tube(high, "Tip", Vec3(0.17f, 0.34f, rear + 0.15f), Vec3(0.171f, 0.37f, rear + 0.07f), 0.045f,
-       m.chrome);
+  Tube(high, "Pipe", Vec3(0.16f, 0.12f, -0.2f), Vec3(0.168f, 0.2f, -0.3f), 0.03f, m.chrome);
+  const Vec3 canFrom(0.168f, 0.2f, -0.3f), canTo(0.171f, 0.37f, rear + 0.07f);
+  Can(high, canFrom, canTo, 0.06f, m, m.engine);
   // A heat shield in the third paint over the upswept pipe.
-  Strut(high, "HeatShield", Vec3(0.2f, 0.17f, -0.28f), Vec3(0.21f, 0.3f, rear + 0.3f),
-        Vec2(0.03f, 0.1f), m.tertiary);
+  ModelPiece(high, "HeatShield",
+             Share(Warp(RoundedBox(Vec3(0.03f, 0.1f, 0.26f), 0.014f, 1),
+                        [](Vec3 p) { return Vec3(p.x + 8.0f * p.y * p.y, p.y, p.z); })),
+             m.tertiary, (canFrom + canTo) * 0.5f + Vec3(0.075f, 0.0f, 0.0f),
+             LookRotation(canTo - canFrom, kUp));
   GameObject* twin = ModelPiece(body, "Exhaust_Twin", nullptr, nullptr, Vec3(0.0f), kIdentity);
   for (float x : {-0.15f, 0.15f}) {
-    Tube(twin, "Pipe", Vec3(x * 0.6f, 0.0f, -0.05f), Vec3(x, 0.28f, rear + 0.05f), 0.04f, m.chrome);
-    Tube(twin, "Tip", Vec3(x, 0.28f, rear + 0.05f), Vec3(x, 0.295f, rear - 0.02f), 0.05f, m.engine);
+    const Vec3 bend(x * 0.9f, 0.16f, -0.3f);
+    Tube(twin, "Pipe", Vec3(x * 0.6f, 0.0f, -0.05f), bend, 0.035f, m.chrome);
+    Can(twin, bend, Vec3(x, 0.295f, rear - 0.02f), 0.045f, m, m.chrome);
   }
   g.exhausts = {low, high, twin};
 }
@@ -212,9 +251,14 @@ void AddExhausts(GameObject* body, float L, const BikeMaterials& m, BikePartGrou
 void AddScreens(GameObject* bars, bool sport, const BikeMaterials& m, BikePartGroups& g) {
   GameObject* screen = ModelPiece(bars, "Screen_Tall", nullptr, nullptr, Vec3(0.0f), kIdentity);
   const Vec3 at = sport ? Vec3(0.0f, 0.24f, 0.14f) : Vec3(0.0f, 0.26f, 0.08f);
-  ModelPiece(screen, "Glass", Share(Mesh::Box(Vec3(0.36f, 0.4f, 0.015f))), m.screen, at,
-             Euler(-25.0f, 0.0f, 0.0f));
-  ModelPiece(screen, "Frame", Share(Mesh::Box(Vec3(0.38f, 0.04f, 0.03f))), m.secondary,
+  // The glass curves back round the rider, its top corners rounded off.
+  ModelPiece(screen, "Glass",
+             Share(Warp(RoundedBox(Vec3(0.36f, 0.015f, 0.4f), 0.007f, 1, 3, 4),
+                        [](Vec3 p) {
+                          return Vec3(p.x, p.z, -p.y - 0.6f * p.x * p.x - 0.3f * p.z * p.z);
+                        })),
+             m.screen, at, Euler(-25.0f, 0.0f, 0.0f));
+  ModelPiece(screen, "Frame", Rounded(Vec3(0.38f, 0.04f, 0.03f), 0.014f, 1), m.secondary,
              at + Vec3(0.0f, -0.16f, 0.07f), Euler(-25.0f, 0.0f, 0.0f));
   g.screens = {nullptr, screen};
 }
@@ -243,59 +287,94 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
 
   // Frame, swing arm and engine.
   if (!scooter) {
-    Strut(body, "FrameSpine", head, Vec3(0.0f, deckY, -L * 0.5f + 0.25f), Vec2(0.07f, 0.08f),
-          m.secondary);
-    Strut(body, "FrameDown", head + Vec3(0.0f, -0.08f, 0.0f), pivot + Vec3(0.0f, -0.02f, 0.3f),
-          Vec2(0.06f, 0.06f), m.secondary);
-    ModelPiece(body, "Engine", Share(Mesh::Box(Vec3(0.26f, 0.26f, 0.34f))), m.engine,
-               Vec3(0.0f, 0.03f, pivot.z + 0.3f), kIdentity);
+    Tube(body, "FrameSpine", head, Vec3(0.0f, deckY, -L * 0.5f + 0.25f), 0.038f, m.secondary);
+    Tube(body, "FrameDown", head + Vec3(0.0f, -0.08f, 0.0f), pivot + Vec3(0.0f, -0.02f, 0.3f),
+         0.03f, m.secondary);
+    // A single: the crankcase with its round side covers, and the finned barrel leaning
+    // forward out of it under a rounded head.
+    const Vec3 crank(0.0f, -0.02f, pivot.z + 0.3f);
+    ModelPiece(body, "Engine", Rounded(Vec3(0.24f, 0.18f, 0.34f), 0.05f, 1), m.engine, crank,
+               kIdentity);
     ModelPiece(body, "EngineCover", Share(Mesh::Cylinder(0.09f, 0.29f, 16)), m.tertiary,
-               Vec3(0.0f, 0.0f, pivot.z + 0.32f), Euler(0.0f, 0.0f, 90.0f));
+               crank + Vec3(0.0f, 0.0f, 0.02f), Euler(0.0f, 0.0f, 90.0f));
+    const Quat lean = Euler(18.0f, 0.0f, 0.0f);
+    const Vec3 barrel = crank + Vec3(0.0f, 0.09f, 0.06f);
+    ModelPiece(body, "Barrel", Share(Mesh::Box(Vec3(0.14f, 0.22f, 0.12f))), m.engine,
+               barrel + lean * Vec3(0.0f, 0.1f, 0.0f), lean);
+    auto fin = Share(Mesh::Box(Vec3(0.21f, 0.012f, 0.17f)));
+    for (int i = 0; i < 5; ++i)
+      ModelPiece(body, "Fin", fin, m.engine, barrel + lean * Vec3(0.0f, 0.03f + 0.036f * i, 0.0f),
+                 lean);
+    ModelPiece(body, "EngineHead", Rounded(Vec3(0.19f, 0.06f, 0.16f), 0.025f, 1), m.chrome,
+               barrel + lean * Vec3(0.0f, 0.23f, 0.0f), lean);
   } else {
-    ModelPiece(body, "Floor", Share(Mesh::Box(Vec3(0.3f, 0.07f, L * 0.45f))), m.secondary,
+    ModelPiece(body, "Floor", Rounded(Vec3(0.3f, 0.07f, L * 0.45f), 0.03f, 1), m.secondary,
                Vec3(0.0f, -0.02f, 0.05f), kIdentity);
-    ModelPiece(body, "Shield", Share(Mesh::Box(Vec3(0.42f, 0.55f, 0.07f))), m.primary,
-               head + Vec3(0.0f, -0.25f, 0.06f), Euler(-rake, 0.0f, 0.0f));
-    ModelPiece(body, "Engine", Share(Mesh::Box(Vec3(0.22f, 0.2f, 0.3f))), m.engine,
+    // The leg shield bows forward round the rider's knees.
+    ModelPiece(body, "Shield",
+               Share(Warp(RoundedBox(Vec3(0.42f, 0.55f, 0.07f), 0.032f, 2, 1, 4),
+                          [](Vec3 p) { return Vec3(p.x, p.y, p.z - 1.1f * p.x * p.x); })),
+               m.primary, head + Vec3(0.0f, -0.25f, 0.06f), Euler(-rake, 0.0f, 0.0f));
+    ModelPiece(body, "Engine", Rounded(Vec3(0.22f, 0.2f, 0.3f), 0.06f, 1), m.engine,
                Vec3(0.08f, -0.02f, pivot.z), kIdentity);
+    ModelPiece(body, "EngineCover", Share(Mesh::Cylinder(0.08f, 0.04f, 16)), m.tertiary,
+               Vec3(0.2f, -0.02f, pivot.z + 0.02f), Euler(0.0f, 0.0f, 90.0f));
   }
 
-  // Tank, side covers and tail.
+  // Tank, side covers and tail: sculpted panels, the tank swelling at the front and
+  // narrowing to the rider's knees.
   if (scooter) {
-    ModelPiece(body, "BodyShell", Share(Mesh::Box(Vec3(0.36f, 0.34f, 0.62f))), m.primary,
-               Vec3(0.0f, 0.22f, -L * 0.5f + 0.3f), kIdentity);
+    ModelPiece(body, "BodyShell",
+               Share(Taper(RoundedBox(Vec3(0.36f, 0.34f, 0.62f), 0.12f, 2, 3), 0.62f, 0.8f, 0.9f)),
+               m.primary, Vec3(0.0f, 0.22f, -L * 0.5f + 0.3f), kIdentity);
   } else if (chopper) {
-    ModelPiece(body, "Tank", Share(Mesh::Sphere(0.2f, 16, 10)), m.primary,
-               Vec3(0.0f, deckY + 0.08f, head.z - 0.35f), kIdentity);
-    body->transform()
-        ->GetChild(body->transform()->childCount() - 1)
-        ->SetLocalScale(Vec3(0.85f, 0.6f, 1.6f));
+    // A teardrop, high at the front and drawn out toward the seat.
+    ModelPiece(body, "Tank",
+               Share(Taper(Warp(Mesh::Sphere(1.0f, 18, 10),
+                                [](Vec3 p) { return p * Vec3(0.17f, 0.12f, 0.32f); }),
+                           0.64f, 0.6f, 0.7f)),
+               m.primary, Vec3(0.0f, deckY + 0.08f, head.z - 0.35f), kIdentity);
   } else {
     // The naked's tank is the muscle of its outline: broad, tall and raised to the bars.
     const Vec3 tankSize = sport   ? Vec3(0.32f, 0.2f, 0.42f)
                           : naked ? Vec3(0.38f, 0.3f, 0.5f)
                                   : Vec3(0.3f, 0.22f, 0.46f);
-    ModelPiece(body, "Tank", Share(Mesh::Box(tankSize)), m.primary,
-               Vec3(0.0f, deckY + (naked ? 0.15f : 0.1f), head.z - 0.32f),
-               Euler(sport ? 8.0f : (naked ? 10.0f : 4.0f), 0.0f, 0.0f));
-    ModelPiece(body, "SideCover", Share(Mesh::Box(Vec3(0.28f, 0.16f, 0.26f))), m.primary,
+    const Quat tilt = Euler(sport ? 8.0f : (naked ? 10.0f : 4.0f), 0.0f, 0.0f);
+    const Vec3 tankAt(0.0f, deckY + (naked ? 0.15f : 0.1f), head.z - 0.32f);
+    ModelPiece(body, "Tank",
+               Share(Taper(RoundedBox(tankSize, std::min(tankSize.x, tankSize.y) * 0.42f, 2, 3),
+                           tankSize.z, naked ? 0.62f : 0.72f, 0.78f)),
+               m.primary, tankAt, tilt);
+    ModelPiece(body, "TankCap", Share(Mesh::Cylinder(0.035f, 0.02f, 12)), m.chrome,
+               tankAt + tilt * Vec3(0.0f, tankSize.y * 0.5f, tankSize.z * 0.12f), tilt);
+    ModelPiece(body, "SideCover", Rounded(Vec3(0.28f, 0.16f, 0.26f), 0.05f, 1), m.primary,
                Vec3(0.0f, deckY - 0.06f, -0.05f), kIdentity);
   }
   // The street bike's tail runs long and level under a pillion; the naked's is short and
-  // kicked up.
+  // kicked up. Both narrow to the lamp.
   if (naked)
-    ModelPiece(body, "Tail", Share(Mesh::Box(Vec3(0.18f, 0.09f, 0.32f))), m.primary,
-               Vec3(0.0f, deckY + 0.2f, -L * 0.5f + 0.12f), Euler(-26.0f, 0.0f, 0.0f));
+    ModelPiece(body, "Tail",
+               Share(Taper(RoundedBox(Vec3(0.18f, 0.09f, 0.32f), 0.035f, 1, 3), 0.32f, 0.6f, 0.8f)),
+               m.primary, Vec3(0.0f, deckY + 0.2f, -L * 0.5f + 0.12f), Euler(-26.0f, 0.0f, 0.0f));
   else if (!scooter && !chopper)
-    ModelPiece(body, "Tail", Share(Mesh::Box(Vec3(0.2f, 0.1f, 0.42f))), m.primary,
-               Vec3(0.0f, deckY + 0.1f, -L * 0.5f + 0.08f), Euler(-12.0f, 0.0f, 0.0f));
-  ModelPiece(body, "TailLight", Share(Mesh::Box(Vec3(0.12f, 0.05f, 0.04f))), m.tailLight,
-             Vec3(0.0f, deckY + (scooter ? -0.03f : 0.14f), -L * 0.5f - 0.14f), kIdentity);
-  ModelPiece(body, "RearFender", Share(Mesh::Box(Vec3(0.16f, 0.02f, 0.4f))), m.secondary,
-             Vec3(0.0f, r + 0.06f, -L * 0.5f - 0.02f), Euler(10.0f, 0.0f, 0.0f));
+    ModelPiece(body, "Tail",
+               Share(Taper(RoundedBox(Vec3(0.2f, 0.1f, 0.42f), 0.04f, 1, 3), 0.42f, 0.65f, 0.8f)),
+               m.primary, Vec3(0.0f, deckY + 0.1f, -L * 0.5f + 0.08f), Euler(-12.0f, 0.0f, 0.0f));
+  // The rear fender curves over the wheel behind the seat; the chopper, with no tail, wears
+  // its lamp on it.
+  const float rearHug = r + 0.06f;
+  const Vec3 rearAxle(0.0f, 0.0f, -L * 0.5f);
+  ModelPiece(body, "TailLight", Rounded(Vec3(0.12f, 0.05f, 0.04f), 0.016f, 1), m.tailLight,
+             chopper ? OverWheel(rearAxle, rearHug + 0.03f, -55.0f)
+                     : Vec3(0.0f, deckY + (scooter ? -0.03f : 0.14f), -L * 0.5f - 0.14f),
+             kIdentity);
+  ModelPiece(body, "RearFender",
+             Share(Bend(RoundedBox(Vec3(0.17f, 0.02f, 0.5f), 0.0f, 1, 6), rearHug)), m.secondary,
+             OverWheel(rearAxle, rearHug, -28.0f), Euler(-28.0f, 0.0f, 0.0f));
   if (sport)
-    ModelPiece(body, "Belly", Share(Mesh::Box(Vec3(0.3f, 0.14f, 0.5f))), m.primary,
-               Vec3(0.0f, -0.12f, pivot.z + 0.35f), kIdentity);
+    ModelPiece(body, "Belly",
+               Share(Taper(RoundedBox(Vec3(0.3f, 0.14f, 0.5f), 0.05f, 1, 2), 0.5f, 0.75f, 0.7f)),
+               m.primary, Vec3(0.0f, -0.12f, pivot.z + 0.35f), kIdentity);
 
   // Seats and exhausts: the two part groups.
   const float seatLength = chopper ? 0.42f : (scooter ? 0.55f : 0.6f);
@@ -337,16 +416,29 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
                top + Vec3(x * 0.03f, 0.02f, 0.0f), Euler(0.0f, 0.0f, -x * 8.0f));
   }
   const float lamp = naked ? 0.09f : 0.07f;
+  // The sport bike's nose: a fairing that narrows to the lamp.
   if (sport)
-    ModelPiece(bars, "Fairing", Share(Mesh::Box(Vec3(0.4f, 0.36f, 0.3f))), m.primary,
-               Vec3(0.0f, -0.06f, 0.12f), Euler(-20.0f, 0.0f, 0.0f));
-  ModelPiece(bars, "Headlight", Share(Mesh::Sphere(lamp, 14, 10)), m.light,
-             Vec3(0.0f, sport ? -0.04f : 0.0f, sport ? 0.26f : 0.13f), kIdentity);
+    ModelPiece(bars, "Fairing",
+               Share(Taper(RoundedBox(Vec3(0.4f, 0.36f, 0.3f), 0.1f, 2, 3), -0.3f, 0.72f, 0.78f)),
+               m.primary, Vec3(0.0f, -0.06f, 0.12f), Euler(-20.0f, 0.0f, 0.0f));
+  // The lamp in a chrome bezel; the others carry it in a shell on the fork.
+  const Vec3 lampAt(0.0f, sport ? -0.04f : 0.0f, sport ? 0.26f : 0.13f);
+  ModelPiece(bars, "Headlight", Share(Mesh::Sphere(lamp, 12, 8)), m.light, lampAt, kIdentity);
+  ModelPiece(bars, "Bezel", Share(Mesh::Torus(lamp * 0.94f, lamp * 0.15f, 16, 4)), m.chrome,
+             lampAt + Vec3(0.0f, 0.0f, lamp * 0.34f), Euler(90.0f, 0.0f, 0.0f));
+  if (!sport)
+    ModelPiece(bars, "LampShell", Share(Mesh::Sphere(lamp * 1.1f, 12, 6)), m.engine,
+               lampAt - Vec3(0.0f, 0.0f, lamp * 0.4f), kIdentity);
   AddScreens(bars, sport, m, groups);
-  const Vec3 fenderAt =
-      axleFromHead + (trail ? Vec3(0.0f, r + 0.25f, 0.06f) : Vec3(0.0f, r + 0.05f, 0.0f));
-  ModelPiece(bars, "FrontFender", Share(Mesh::Box(Vec3(0.14f, 0.02f, trail ? 0.5f : 0.38f))),
-             trail ? m.secondary : m.primary, fenderAt, Euler(-6.0f, 0.0f, 0.0f));
+  // Fenders curve over the tyre: close on the road bikes, high and long on the trail bike.
+  if (trail)
+    ModelPiece(bars, "FrontFender",
+               Share(Bend(RoundedBox(Vec3(0.15f, 0.02f, 0.56f), 0.0f, 1, 6), 0.9f)), m.secondary,
+               axleFromHead + Vec3(0.0f, r + 0.25f, 0.06f), Euler(-6.0f, 0.0f, 0.0f));
+  else
+    ModelPiece(bars, "FrontFender",
+               Share(Bend(RoundedBox(Vec3(0.14f, 0.02f, 0.5f), 0.0f, 1, 6), r + 0.04f)), m.primary,
+               OverWheel(axleFromHead, r + 0.04f, 6.0f), Euler(6.0f, 0.0f, 0.0f));
 
   // What moves together draws together: the frame with what is fixed on it and the exhaust
   // fitted now, the handlebar with the fork's upper tubes and the screen fitted now (the
