@@ -13,7 +13,10 @@
 #include "controls/mobile_controller.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
 #include "support/game_session_test.h"
+#include "world/prefabs/hud/engine_button.h"
 
 namespace rs {
 namespace {
@@ -147,6 +150,24 @@ TEST_P(HudLayoutScenario, ControlsNeitherOverlapNorLeaveTheScreen) {
   c->ToggleButtonsActive(false, true);
   Show({"exitCarButton"});
   Check("driving");
+}
+
+// The engine's label is the one that changes: on and off, it keeps the camera button's type
+// size beside it rather than shrinking to fit its pad.
+TEST_P(HudLayoutScenario, TheEngineLabelKeepsTheTopRowsTypeSize) {
+  if (!UiFont::Get().Ready()) GTEST_SKIP() << "the DejaVu font is not installed";
+  auto shown = [](const char* button) {
+    Text* t = Scene::Active()->FindObject(button)->GetComponent<Button>()->label();
+    const RectTransform* rt = t->GetComponent<RectTransform>();
+    const TextLayout layout = LayoutText(*t, rt->screenRect(), rt->pixelScale().y);
+    return t->fontSize * layout.scale;
+  };
+  const float camera = shown("cameraButton");
+  Text* engine = Scene::Active()->FindObject("engineButton")->GetComponent<Button>()->label();
+  for (bool running : {false, true}) {
+    engine->text = EngineButtonState::Label(running);
+    EXPECT_NEAR(shown("engineButton"), camera, 0.01f) << engine->text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutScenario,

@@ -9,60 +9,65 @@ namespace rs {
 
 ParticleSettings ParticleSettings::Sparks() {
   ParticleSettings s;
-  s.emissionRate = 160.0f;
-  s.lifetime = 0.32f;
-  s.startSpeedMin = 3.5f;
-  s.startSpeedMax = 6.0f;
-  s.spreadAngle = 35.0f;
+  // Glowing streaks are added to the picture, so their colour is what they add to the road
+  // behind them: little blue and some green keep them orange over grey asphalt and a pale
+  // sky, their hot cores stay yellow, and they redden and die within a few metres.
+  s.emissionRate = 220.0f;
+  s.lifetime = 0.24f;
+  s.startSpeedMin = 4.0f;
+  s.startSpeedMax = 7.5f;
+  s.spreadAngle = 32.0f;
   s.direction = glm::normalize(Vec3(0.0f, 0.6f, -1.0f));  // back and up from the tail
   s.gravity = 1.0f;
-  s.startSize = 0.06f;
-  s.endSize = 0.025f;
-  s.startColor = {1.0f, 0.95f, 0.7f, 1.0f};
-  s.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
+  s.startSize = 0.07f;
+  s.endSize = 0.02f;
+  s.startColor = {1.0f, 0.52f, 0.1f, 1.0f};
+  s.endColor = {0.9f, 0.14f, 0.0f, 0.0f};
   s.additive = true;
-  s.stretch = 0.035f;  // white-hot streaks, not dots
+  s.stretch = 0.045f;  // hot streaks, not dots
   s.maxParticles = 150;
   return s;
 }
 
 ParticleSettings ParticleSettings::SkidSmoke() {
   ParticleSettings s;
-  s.emissionRate = 45.0f;
-  s.lifetime = 2.0f;
-  s.startSpeedMin = 0.4f;
-  s.startSpeedMax = 1.0f;
-  s.spreadAngle = 50.0f;
+  // Thrown out quick and braked hard by the air, so each puff spreads wide low down; then the
+  // warm smoke rises, swelling into a big thin cloud that fades out slowly.
+  s.emissionRate = 55.0f;
+  s.lifetime = 2.6f;
+  s.startSpeedMin = 0.8f;
+  s.startSpeedMax = 2.2f;
+  s.spreadAngle = 70.0f;
   s.direction = kUp;
-  s.gravity = -0.05f;  // warm smoke drifts up
-  s.drag = 0.8f;
-  s.startSize = 0.35f;
-  s.endSize = 2.2f;
-  s.startColor = {0.85f, 0.85f, 0.85f, 0.55f};
-  s.endColor = {0.9f, 0.9f, 0.9f, 0.0f};
+  s.gravity = -0.09f;  // warm smoke drifts up
+  s.drag = 1.6f;
+  s.startSize = 0.4f;
+  s.endSize = 3.6f;
+  s.startColor = {0.86f, 0.86f, 0.86f, 0.5f};
+  s.endColor = {0.93f, 0.93f, 0.93f, 0.0f};
   s.lit = true;
-  s.spinSpeed = 0.8f;
-  s.maxParticles = 120;
+  s.spinSpeed = 0.5f;
+  s.maxParticles = 180;
   return s;
 }
 
 ParticleSettings ParticleSettings::BrakeSmoke() {
   ParticleSettings s;
-  s.emissionRate = 50.0f;
-  s.lifetime = 1.2f;
-  s.startSpeedMin = 0.5f;
-  s.startSpeedMax = 1.4f;
-  s.spreadAngle = 60.0f;
+  s.emissionRate = 55.0f;
+  s.lifetime = 1.6f;
+  s.startSpeedMin = 0.7f;
+  s.startSpeedMax = 1.8f;
+  s.spreadAngle = 70.0f;
   s.direction = kUp;
-  s.gravity = -0.04f;
-  s.drag = 1.5f;
+  s.gravity = -0.07f;
+  s.drag = 2.0f;
   s.startSize = 0.35f;
-  s.endSize = 2.0f;
-  s.startColor = {0.9f, 0.9f, 0.9f, 0.42f};
-  s.endColor = {0.92f, 0.92f, 0.92f, 0.0f};
+  s.endSize = 2.6f;
+  s.startColor = {0.9f, 0.9f, 0.9f, 0.4f};
+  s.endColor = {0.94f, 0.94f, 0.94f, 0.0f};
   s.lit = true;
-  s.spinSpeed = 1.0f;
-  s.maxParticles = 70;
+  s.spinSpeed = 0.6f;
+  s.maxParticles = 110;
   return s;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "platform/rendering/components.h"
 #include "platform/rendering/settings.h"
@@ -47,6 +48,11 @@ void AddTownGraphics(Scene& scene, GameObject* root, GameObject* gateRails,
   TownMaterials materials = MakeTownMaterials();
   AddTownRenderers(scene, root, BuildTownMeshes(town, materials));
   AddGateLeaf(scene, gateRails, town.gate, materials);
+  GameObject* fields = scene.CreateGameObject("Fields", root);
+  MeshRenderer* fieldsLook = fields->AddComponent<MeshRenderer>(
+      std::make_shared<Mesh>(BuildFieldsMesh(town)), materials.ground);
+  fieldsLook->isStatic = true;
+  fieldsLook->castShadows = false;
 
   GameObject* sun = scene.CreateGameObject("Sun", root);
   // Late afternoon: a low, warm sun and long shadows.

@@ -258,6 +258,19 @@ TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& mat) {
   return out;
 }
 
+Mesh BuildFieldsMesh(const TownLayout& town) {
+  constexpr float kReach = 2500.0f;  // m past the town's edge
+  const Vec2 lo = town.worldMin, hi = town.worldMax;
+  const Vec2 farLo = lo - Vec2(kReach), farHi = hi + Vec2(kReach);
+  Mesh m;
+  FlatQuad(m, farLo, {farHi.x, lo.y}, 0.0f, 0.125f);
+  FlatQuad(m, {farLo.x, hi.y}, farHi, 0.0f, 0.125f);
+  FlatQuad(m, {farLo.x, lo.y}, {lo.x, hi.y}, 0.0f, 0.125f);
+  FlatQuad(m, {hi.x, lo.y}, {farHi.x, hi.y}, 0.0f, 0.125f);
+  m.MarkChanged();
+  return m;
+}
+
 void AddTownRenderers(Scene& scene, GameObject* parent, const TownMeshes& meshes) {
   for (const TownMeshes::Part& p : meshes.parts) {
     GameObject* o = scene.CreateGameObject(p.material->name, parent);

@@ -37,6 +37,10 @@ struct TownMeshes {
   size_t triangles = 0;
 };
 TownMeshes BuildTownMeshes(const TownLayout& town, const TownMaterials& materials);
+// The fields round the town, in the ground's grass: a flat frame about the town's ground
+// reaching further than any draw distance, so the land runs on into the haze at the horizon
+// instead of ending in an edge against the sky.
+Mesh BuildFieldsMesh(const TownLayout& town);
 
 namespace town_mesh {
 class MeshSet;

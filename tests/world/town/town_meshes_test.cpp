@@ -54,6 +54,34 @@ TEST(TownMeshes, FlatSurfacesFaceUpAndWindCounterClockwise) {
   }
 }
 
+// Past the town's edge the fields run on beyond the longest draw distance on every side, flat
+// and facing up, around the town's own ground and never over it (two grounds in one place
+// would flicker).
+TEST(TownMeshes, FieldsRunPastTheDrawDistanceAroundTheTown) {
+  const TownLayout& town = Town();
+  const Mesh fields = BuildFieldsMesh(town);
+  ASSERT_GT(fields.triangleCount(), 0u);
+  const MeshBounds b = fields.bounds();
+  constexpr float kLongestDraw = 600.0f;  // m, the play camera's far clip at its longest
+  EXPECT_LT(b.min.x, town.worldMin.x - kLongestDraw);
+  EXPECT_LT(b.min.z, town.worldMin.y - kLongestDraw);
+  EXPECT_GT(b.max.x, town.worldMax.x + kLongestDraw);
+  EXPECT_GT(b.max.z, town.worldMax.y + kLongestDraw);
+  EXPECT_FLOAT_EQ(b.min.y, 0.0f);
+  EXPECT_FLOAT_EQ(b.max.y, 0.0f);
+  for (size_t t = 0; t + 2 < fields.indices.size(); t += 3) {
+    const Vec3 p[3] = {fields.vertices[fields.indices[t]].position,
+                       fields.vertices[fields.indices[t + 1]].position,
+                       fields.vertices[fields.indices[t + 2]].position};
+    EXPECT_GT(glm::cross(p[1] - p[0], p[2] - p[0]).y, 0.0f) << "triangle " << t / 3;
+    // Its middle lies outside the town's ground.
+    const Vec3 mid = (p[0] + p[1] + p[2]) / 3.0f;
+    EXPECT_FALSE(mid.x > town.worldMin.x && mid.x < town.worldMax.x && mid.z > town.worldMin.y &&
+                 mid.z < town.worldMax.y)
+        << "triangle " << t / 3;
+  }
+}
+
 // The draw budget at the default settings: what one camera draws from three places.
 TEST(TownMeshes, DrawItemsWithinBudgetFromThreeViewpoints) {
   Scene scene("Game");
