@@ -55,12 +55,15 @@ GameObject* ModelPiece(GameObject* parent, const std::string& name,
   return obj;
 }
 
-// A box whose length runs from a to b (in the parent's frame).
+// A beam with rounded edges from a to b (in the parent's frame), slimming toward b.
 GameObject* Strut(GameObject* parent, const std::string& name, Vec3 a, Vec3 b, Vec2 section,
                   MaterialRef material) {
   const Vec3 d = b - a;
   const float len = glm::length(d);
-  return ModelPiece(parent, name, Share(Mesh::Box(Vec3(section.x, section.y, len))),
+  const Vec3 size(section.x, section.y, len);
+  return ModelPiece(parent, name,
+                    Share(Taper(RoundedBox(size, 0.35f * std::min(section.x, section.y), 1, 1),
+                                -len, 1.0f, 0.7f)),
                     std::move(material), (a + b) * 0.5f, LookRotation(d, kUp));
 }
 
@@ -215,9 +218,9 @@ void AddSeats(GameObject* body, Vec3 at, float length, const BikeMaterials& m, B
   ModelPiece(cowl, "Hump",
              Share(Taper(RoundedBox(Vec3(0.25f, 0.17f, length * 0.42f), 0.06f, 2, 3),
                          length * 0.42f, 0.7f, 0.8f)),
-             m.primary, Vec3(0.0f, 0.07f, -length * 0.3f), Euler(-8.0f, 0.0f, 0.0f));
+             m.primary, Vec3(0.0f, 0.07f, -length * 0.3f), Euler(6.0f, 0.0f, 0.0f));
   ModelPiece(cowl, "HumpStripe", Rounded(Vec3(0.2f, 0.04f, length * 0.3f), 0.018f, 1), m.tertiary,
-             Vec3(0.0f, 0.14f, -length * 0.32f), Euler(-8.0f, 0.0f, 0.0f));
+             Vec3(0.0f, 0.14f, -length * 0.32f), Euler(6.0f, 0.0f, 0.0f));
   g.seats = {flat, stepped, cowl};
 }
 
@@ -350,24 +353,26 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
     ModelPiece(body, "SideCover", Rounded(Vec3(0.28f, 0.16f, 0.26f), 0.05f, 1), m.primary,
                Vec3(0.0f, deckY - 0.06f, -0.05f), kIdentity);
   }
-  // The street bike's tail runs long and level under a pillion; the naked's is short and
-  // kicked up. Both narrow to the lamp.
-  if (naked)
+  // The street bike's tail runs long and nearly level under a pillion; the naked's is short
+  // and kicked up. Both narrow to the lamp.
+  const bool tail = !scooter && !chopper;
+  const Vec3 tailSize = naked ? Vec3(0.18f, 0.09f, 0.32f) : Vec3(0.2f, 0.1f, 0.42f);
+  const Vec3 tailAt(0.0f, deckY + (naked ? 0.17f : 0.1f), -L * 0.5f + (naked ? 0.12f : 0.08f));
+  const Quat tailRise = Euler(naked ? 18.0f : 6.0f, 0.0f, 0.0f);
+  if (tail)
     ModelPiece(body, "Tail",
-               Share(Taper(RoundedBox(Vec3(0.18f, 0.09f, 0.32f), 0.035f, 1, 3), 0.32f, 0.6f, 0.8f)),
-               m.primary, Vec3(0.0f, deckY + 0.2f, -L * 0.5f + 0.12f), Euler(-26.0f, 0.0f, 0.0f));
-  else if (!scooter && !chopper)
-    ModelPiece(body, "Tail",
-               Share(Taper(RoundedBox(Vec3(0.2f, 0.1f, 0.42f), 0.04f, 1, 3), 0.42f, 0.65f, 0.8f)),
-               m.primary, Vec3(0.0f, deckY + 0.1f, -L * 0.5f + 0.08f), Euler(-12.0f, 0.0f, 0.0f));
-  // The rear fender curves over the wheel behind the seat; the chopper, with no tail, wears
-  // its lamp on it.
+               Share(Taper(RoundedBox(tailSize, naked ? 0.035f : 0.04f, 1, 3), tailSize.z,
+                           naked ? 0.6f : 0.65f, 0.8f)),
+               m.primary, tailAt, tailRise);
+  // The rear fender curves over the wheel behind the seat; the lamp sits in the tail's end,
+  // or on the fender of the chopper, which has no tail.
   const float rearHug = r + 0.06f;
   const Vec3 rearAxle(0.0f, 0.0f, -L * 0.5f);
+  const Vec3 tailLampAt = tail ? tailAt + tailRise * Vec3(0.0f, -0.01f, -tailSize.z * 0.5f - 0.01f)
+                          : chopper ? OverWheel(rearAxle, rearHug + 0.03f, -55.0f)
+                                    : Vec3(0.0f, deckY - 0.03f, -L * 0.5f - 0.14f);
   ModelPiece(body, "TailLight", Rounded(Vec3(0.12f, 0.05f, 0.04f), 0.016f, 1), m.tailLight,
-             chopper ? OverWheel(rearAxle, rearHug + 0.03f, -55.0f)
-                     : Vec3(0.0f, deckY + (scooter ? -0.03f : 0.14f), -L * 0.5f - 0.14f),
-             kIdentity);
+             tailLampAt, tail ? tailRise : kIdentity);
   ModelPiece(body, "RearFender",
              Share(Bend(RoundedBox(Vec3(0.17f, 0.02f, 0.5f), 0.0f, 1, 6), rearHug)), m.secondary,
              OverWheel(rearAxle, rearHug, -28.0f), Euler(-28.0f, 0.0f, 0.0f));
@@ -419,7 +424,7 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   // The sport bike's nose: a fairing that narrows to the lamp.
   if (sport)
     ModelPiece(bars, "Fairing",
-               Share(Taper(RoundedBox(Vec3(0.4f, 0.36f, 0.3f), 0.1f, 2, 3), -0.3f, 0.72f, 0.78f)),
+               Share(Taper(RoundedBox(Vec3(0.4f, 0.36f, 0.3f), 0.1f, 2, 2), -0.3f, 0.72f, 0.78f)),
                m.primary, Vec3(0.0f, -0.06f, 0.12f), Euler(-20.0f, 0.0f, 0.0f));
   // The lamp in a chrome bezel; the others carry it in a shell on the fork.
   const Vec3 lampAt(0.0f, sport ? -0.04f : 0.0f, sport ? 0.26f : 0.13f);
@@ -427,7 +432,7 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   ModelPiece(bars, "Bezel", Share(Mesh::Torus(lamp * 0.94f, lamp * 0.15f, 16, 4)), m.chrome,
              lampAt + Vec3(0.0f, 0.0f, lamp * 0.34f), Euler(90.0f, 0.0f, 0.0f));
   if (!sport)
-    ModelPiece(bars, "LampShell", Share(Mesh::Sphere(lamp * 1.1f, 12, 6)), m.engine,
+    ModelPiece(bars, "LampShell", Share(Mesh::Sphere(lamp * 1.1f, 10, 5)), m.engine,
                lampAt - Vec3(0.0f, 0.0f, lamp * 0.4f), kIdentity);
   AddScreens(bars, sport, m, groups);
   // Fenders curve over the tyre: close on the road bikes, high and long on the trail bike.
