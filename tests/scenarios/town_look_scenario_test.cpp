@@ -147,6 +147,57 @@ TEST_F(TownLook, TheLowestShadowOptionDrawsNoShadows) {
   EXPECT_LT(BikeShadow(img).pixels, 5);
 }
 
+// Ambient occlusion, switched on: the road under the parked bike darkens, nothing anywhere
+// grows lighter, and the sky over the street is left as it was (no dark rim where the town
+// meets it).
+TEST_F(TownLook, AmbientOcclusionShadesUnderTheBikeAndLeavesTheSky) {
+  auto* volume = Scene::Active()->FindObjectOfType<PostProcessVolume>(true);
+  ASSERT_NE(volume, nullptr);
+  auto* ao = volume->profile.Get<AmbientOcclusion>();
+  ASSERT_NE(ao, nullptr);
+  const Vec3 at = bike_->transform()->position();
+  struct View {
+    const char* name;
+    Vec3 from, to;
+  } views[] = {{"side", at + Vec3(0.0f, 1.0f, -4.0f), at + Vec3(0.0f, 0.3f, 0.0f)},
+               {"street", at + Vec3(-6.0f, 1.6f, 0.0f), at + Vec3(30.0f, 4.0f, 0.0f)}};
+  for (const View& v : views) {
+    Look(v.from, v.to);
+    ao->active = false;
+    const RgbImage open = shot_.Take();
+    ao->active = true;
+    const RgbImage shaded = shot_.Take(std::string("town_look_ao_") + v.name);
+    ao->active = false;
+    int lighter = 0;
+    for (int y = 0; y < kLookHeight; ++y)
+      for (int x = 0; x < kLookWidth; ++x)
+        lighter += LookLuma(shaded, x, y) > LookLuma(open, x, y) + 2;
+    EXPECT_EQ(lighter, 0) << v.name;
+    if (v.name == std::string("side")) {
+      // The road just under the bike's middle.
+      const Vec3 under =
+          Camera::main()->WorldToScreenPoint(at * Vec3(1.0f, 0.0f, 1.0f), kLookWidth, kLookHeight);
+      float openSum = 0.0f, shadedSum = 0.0f;
+      int n = 0;
+      for (int y = int(under.y) - 6; y <= int(under.y) + 6; ++y)
+        for (int x = int(under.x) - 16; x <= int(under.x) + 16; ++x) {
+          if (x < 0 || y < 0 || x >= kLookWidth || y >= kLookHeight) continue;
+          openSum += LookLuma(open, x, y);
+          shadedSum += LookLuma(shaded, x, y);
+          ++n;
+        }
+      ASSERT_GT(n, 0);
+      EXPECT_LT(shadedSum / n, 0.9f * openSum / n) << "no shade under the bike";
+    } else {
+      int changed = 0;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < kLookWidth; ++x)
+          changed += std::abs(LookLuma(shaded, x, y) - LookLuma(open, x, y)) > 2;
+      EXPECT_EQ(changed, 0) << "the sky darkened";
+    }
+  }
+}
+
 // The quality levels as the settings store them: the lowest draws no shadows, no full-screen
 // pass and no multisampling at half size; the default shadows and the edge-smoothing pass; the
 // best every effect (bloom's three passes, ambient occlusion, the composite) and four samples

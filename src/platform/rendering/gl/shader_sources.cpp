@@ -375,7 +375,10 @@ float linearDepth(vec2 uv) {
 )";
 
 // Ambient occlusion from the depth buffer, at half the scene's size: how open each point is
-// (1 fully), for the composite to darken by.
+// (1 fully), for the composite to darken by. Two rings of sample pairs, at half and at the
+// whole radius, find the creases where walls meet the ground and the ground under a bike.
+// A pair reaching onto something far in front (a bike's outline against the street well
+// beyond it) or onto the sky finds none, so outlines get no dark halo.
 const char* const kAoFragment = R"(
 in vec2 vUv;
 uniform vec2 uTexel;
@@ -392,20 +395,27 @@ void main() {
   // On a plane 1/depth is linear across the screen, so for a pair of opposite samples the
   // mean of their inverse depths equals the centre's; a crease brings both nearer, which
   // raises the mean.
-  float rPix = clamp(uAoRadius * uProjScale / d, 2.0, 24.0);
+  float rPix = clamp(uAoRadius * uProjScale / d, 3.0, 40.0);
   float inv = 1.0 / d;
+  // How far in front a sample may be and still make a crease: the radius near by, and a
+  // share of the distance far off, where ground seen at a glancing angle comes a long way
+  // nearer within a few pixels.
+  float reach = max(uAoRadius, 0.16 * d);
   float occ = 0.0;
-  for (int i = 0; i < 8; ++i) {
-    float a = float(i) * 0.392699 + 0.2;
-    float r = rPix * (i < 4 ? 0.5 : 1.0);
+  for (int i = 0; i < 12; ++i) {
+    float a = float(i) * 0.523599 + (i < 6 ? 0.26 : 0.0);
+    float r = rPix * (i < 6 ? 0.45 : 1.0);
     vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
     float s1 = linearDepth(vUv + o), s2 = linearDepth(vUv - o);
     float crease = (0.5 * (1.0 / s1 + 1.0 / s2) - inv) / inv;
-    // A sample far in front of this point is another object's silhouette, not a crease.
     float jump = max(d - s1, d - s2);
-    occ += smoothstep(0.01, 0.06, crease) * (1.0 - smoothstep(0.5 * uAoRadius, 1.5 * uAoRadius, jump));
+    float near = 1.0 - smoothstep(reach, 2.0 * reach, jump);
+    occ += smoothstep(0.015, 0.1, crease) * near * (i < 6 ? 1.2 : 0.8);
   }
-  fragColor = vec4(vec3(1.0 - uAoIntensity * 0.7 * occ / 8.0), 1.0);
+  // Soft with distance: far creases are a pixel or two wide and only dirty the haze.
+  float fade = 1.0 - smoothstep(0.2 * uClip.y, 0.5 * uClip.y, d);
+  float dark = uAoIntensity * 0.6 * smoothstep(0.0, 0.5, occ / 12.0) * fade;
+  fragColor = vec4(vec3(1.0 - dark), 1.0);
 }
 )";
 

@@ -100,7 +100,12 @@ PostProcessVolume* ScenePostProcessing(Scene& scene) {
   if (PostProcessVolume* volume = scene.FindObjectOfType<PostProcessVolume>(true)) return volume;
   auto* volume = scene.CreateGameObject("PostProcessing")->AddComponent<PostProcessVolume>();
   volume->profile.Add<Bloom>().active = false;
-  volume->profile.Add<AmbientOcclusion>().active = false;
+  // When switched on: a soft shade most of a metre into the corners where walls meet the
+  // ground, and under the bikes and cars.
+  AmbientOcclusion& ao = volume->profile.Add<AmbientOcclusion>();
+  ao.active = false;
+  ao.intensity = 0.85f;
+  ao.radius = 0.8f;
   volume->profile.Add<DepthOfField>().active = false;
   return volume;
 }
