@@ -327,9 +327,10 @@ GameObject* BuildBodyModel(GameObject* root, const BikeEntry& e, const BikeMater
   // Tank, side covers and tail: sculpted panels, the tank swelling at the front and
   // narrowing to the rider's knees.
   if (scooter) {
+    // Its crown rises a little into the seat, so the rounded edges leave no gap under it.
     ModelPiece(body, "BodyShell",
-               Share(Taper(RoundedBox(Vec3(0.36f, 0.34f, 0.62f), 0.12f, 2, 3), 0.62f, 0.8f, 0.9f)),
-               m.primary, Vec3(0.0f, 0.22f, -L * 0.5f + 0.3f), kIdentity);
+               Share(Taper(RoundedBox(Vec3(0.36f, 0.4f, 0.62f), 0.12f, 2, 3), 0.62f, 0.8f, 0.95f)),
+               m.primary, Vec3(0.0f, 0.25f, -L * 0.5f + 0.3f), kIdentity);
   } else if (chopper) {
     // A teardrop, high at the front and drawn out toward the seat.
     ModelPiece(body, "Tank",
