@@ -8,9 +8,11 @@
 #include "app/quit_signals.h"
 #include "app/session.h"
 #include "app/window_loop.h"  // WindowAvailable
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace rs;
+  SystemServices::TuneAllocator();
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedOptions parsed = ParseOptions(args);
   if (parsed.help) {

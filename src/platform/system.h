@@ -52,6 +52,12 @@ class SystemServices {
   // gives the app's own internal storage instead.)
   static std::string SaveFolder();
 
+  // Called first thing in main, before any thread starts: with glibc's allocator, one heap for
+  // every thread. Its default of a heap per thread kept what the sound's worker threads and
+  // the GL driver's threads had freed, about 10 MB of the windowed game's peak, for no speed
+  // the game could measure. Other C libraries (a phone's) are left as they are.
+  static void TuneAllocator();
+
   // Forgets what was recorded and turns opening off (a new run, a test).
   static void Reset();
 };

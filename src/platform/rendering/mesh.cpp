@@ -119,14 +119,12 @@ MeshBounds Mesh::bounds() const {
 void Mesh::Append(const Mesh& other, const Mat4& transform) {
   const uint32_t base = uint32_t(vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-  vertices.reserve(vertices.size() + other.vertices.size());
   for (const MeshVertex& v : other.vertices) {
     const Vec3 p = Vec3(transform * Vec4(v.position, 1.0f));
     Vec3 n = normalMatrix * v.normal;
     const float len = glm::length(n);
     vertices.push_back({p, len > 0.0f ? n / len : n, v.uv});
   }
-  indices.reserve(indices.size() + other.indices.size());
   for (uint32_t i : other.indices) indices.push_back(base + i);
   if (!submeshes.empty()) submeshes.back().indexCount += uint32_t(other.indices.size());
   MarkChanged();

@@ -1,6 +1,9 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -108,6 +111,12 @@ void SystemServices::RequestUserPermission(std::string_view permission) {
 
 const std::vector<std::string>& SystemServices::requestedPermissions() {
   return State().permissions;
+}
+
+void SystemServices::TuneAllocator() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 std::string SystemServices::SaveFolder() {
