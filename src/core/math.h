@@ -7,6 +7,8 @@
 // A positive pitch lowers the nose, a positive yaw turns right, a positive roll lifts
 // the right side.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,6 +23,11 @@ using Mat4 = glm::mat4;
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
+
+// Folds a value into a hash, for tables keyed by several fields.
+inline constexpr uint64_t HashMix(uint64_t h, uint64_t v) {
+  return h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
 
 inline const Quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 inline const Vec3 kForward{0.0f, 0.0f, 1.0f};

@@ -15,11 +15,6 @@ bool Drawn(const MeshRenderer* r) {
   return r->enabled() && r->gameObject()->activeInHierarchy() && r->mesh && !r->materials().empty();
 }
 
-uint64_t Mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
 // Appends one submesh of a mesh, moved into place.
 void AppendRange(Mesh& out, const Mesh& src, Submesh range, const Mat4& model) {
   if (range.firstIndex == 0 && range.indexCount == src.indices.size()) {
@@ -69,9 +64,9 @@ struct Frustum {
 }  // namespace
 
 uint64_t StaticBatches::Signature(uint64_t signature, const MeshRenderer& r) {
-  signature = Mix(signature, reinterpret_cast<uintptr_t>(&r));
-  signature = Mix(signature, r.mesh->id());
-  return Mix(signature, r.materialsVersion());
+  signature = HashMix(signature, reinterpret_cast<uintptr_t>(&r));
+  signature = HashMix(signature, r.mesh->id());
+  return HashMix(signature, r.materialsVersion());
 }
 
 void StaticBatches::Refresh() {
@@ -147,7 +142,7 @@ void StaticBatches::Rebuild() {
     bool operator==(const Corner&) const = default;
   };
   struct CornerHash {
-    size_t operator()(const Corner& c) const { return size_t(Mix(Mix(c.x, c.y), c.z)); }
+    size_t operator()(const Corner& c) const { return size_t(HashMix(HashMix(c.x, c.y), c.z)); }
   };
   std::vector<std::unordered_map<Corner, uint32_t, CornerHash>> corners;
   std::vector<Vec3> world;

@@ -9,11 +9,6 @@
 namespace rs {
 
 namespace {
-uint64_t Mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
 uint64_t Bits(Vec2 v) {
   uint32_t x, y;
   std::memcpy(&x, &v.x, 4);
@@ -81,12 +76,12 @@ bool RigidSkin::Offer(const MeshRenderer& r, bool seen) {
   offeredSeen_.push_back(uint8_t((seen ? 1 : 0) | (seen && r.castShadows ? 2 : 0)));
   // Materials are read when drawn, so a new one (a brake lamp lit, a repaint) needs no new
   // mesh unless it wears another texture.
-  uint64_t h = Mix(signature_, reinterpret_cast<uintptr_t>(&r));
-  h = Mix(h, r.mesh->id());
+  uint64_t h = HashMix(signature_, reinterpret_cast<uintptr_t>(&r));
+  h = HashMix(h, r.mesh->id());
   for (int i = 0; i < r.mesh->submeshCount(); ++i) {
     const Material* m = r.materialFor(i).get();
-    h = Mix(h, reinterpret_cast<uintptr_t>(m->mainTexture.get()));
-    h = Mix(h, Bits(m->textureScale));
+    h = HashMix(h, reinterpret_cast<uintptr_t>(m->mainTexture.get()));
+    h = HashMix(h, Bits(m->textureScale));
   }
   signature_ = h;
   return true;

@@ -16,21 +16,16 @@ Instance MakeInstance(const Mat4& model) {
   return in;
 }
 
-uint64_t Mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
 }  // namespace
 
 uint32_t Instancer::FindOrAdd(const DrawItem& d, const Material* mat, bool receive,
                               std::vector<DrawGroup>& out) {
   const uint64_t content = d.mesh->contentHash();
-  uint64_t h = Mix(content, d.range.firstIndex);
-  h = Mix(h, d.range.indexCount);
-  h = Mix(h, reinterpret_cast<uintptr_t>(mat));
-  h = Mix(h, receive ? 1 : 0);
-  h = Mix(h, reinterpret_cast<uintptr_t>(d.skin));
+  uint64_t h = HashMix(content, d.range.firstIndex);
+  h = HashMix(h, d.range.indexCount);
+  h = HashMix(h, reinterpret_cast<uintptr_t>(mat));
+  h = HashMix(h, receive ? 1 : 0);
+  h = HashMix(h, reinterpret_cast<uintptr_t>(d.skin));
   const size_t mask = table_.size() - 1;
   for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
     if (table_[i] == 0) {

@@ -17,8 +17,6 @@ namespace rs::gl_render {
 
 namespace {
 
-constexpr float kCasterReach = kShadowCasterReach;
-
 // The distance along the view where cascade i of n ends: halfway between an even split and
 // a logarithmic one, so the nearest slice is short and sharp without starving the rest.
 float SplitFar(int i, int n, float nearPlane, float farPlane) {
@@ -77,7 +75,7 @@ ShadowSetup GlRenderer::RenderShadows(const FrameList& list, const Camera& cam, 
     centre.x = std::floor(centre.x / texelWorld) * texelWorld;
     centre.y = std::floor(centre.y / texelWorld) * texelWorld;
     // View space looks down -z: the near plane reaches towards the sun past the sphere.
-    const float zNear = -centre.z - r - kCasterReach, zFar = -centre.z + r;
+    const float zNear = -centre.z - r - kShadowCasterReach, zFar = -centre.z + r;
     const Mat4 proj =
         glm::ortho(centre.x - r, centre.x + r, centre.y - r, centre.y + r, zNear, zFar);
     s.viewProj[c] = proj * lightView;
@@ -91,7 +89,7 @@ ShadowSetup GlRenderer::RenderShadows(const FrameList& list, const Camera& cam, 
       const Vec3 l = Vec3(lightView * Vec4(d.centre, 1.0f));
       const float radius = d.radius;
       if (std::abs(l.x - centre.x) > r + radius || std::abs(l.y - centre.y) > r + radius ||
-          l.z < centre.z - r - radius || l.z > centre.z + r + kCasterReach + radius)
+          l.z < centre.z - r - radius || l.z > centre.z + r + kShadowCasterReach + radius)
         continue;
       cascadeCasters_.push_back(d);
       cascadeOf_.push_back(float(c));
